@@ -3,7 +3,7 @@
 #include "framework/Strings.h"
 
 std::optional<std::string> OutputPath(const std::string& inputPath, fw::Int32 bitrate,
-                                      const ListedFile& listed) {
+                                      const TakenName& taken) {
     // Appended piece by piece: GCC 12 at -O3 warns falsely on a chain of + that begins with a
     // literal.
     std::string suffix = "-";
@@ -21,15 +21,17 @@ std::optional<std::string> OutputPath(const std::string& inputPath, fw::Int32 bi
     }
     name = fw::Replace(name, ".mp3", suffix);
 
-    const auto writable = [&](std::string_view candidate) {
-        return !(listed && listed(folder, candidate));
+    const auto free = [&](std::string_view candidate) {
+        return !(taken && taken(folder, candidate));
     };
-    const std::string_view sourceName = std::string_view(inputPath).substr(nameStart);
-    if (name != sourceName && writable(name)) {
+    // A name that ends in ".mp3" went through the last step, so it is never the source's own.
+    const bool mp3 =
+        name.size() >= 4 && fw::EqualsIgnoringCase(name.substr(name.size() - 4), ".mp3");
+    if (mp3 && free(name)) {
         return inputPath.substr(0, nameStart) + name;
     }
-    std::string alternative = std::string(sourceName).append(suffix);
-    if (writable(alternative)) {
+    std::string alternative = inputPath.substr(nameStart).append(suffix);
+    if (free(alternative)) {
         return inputPath.substr(0, nameStart) + alternative;
     }
     return std::nullopt;

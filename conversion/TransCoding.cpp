@@ -51,6 +51,10 @@ bool ListNames(const CustomCellListbox& list, std::string_view folder, std::stri
 
 }  // namespace
 
+std::string Main::InputPathOf(fw::Int32 row) const {
+    return AlternatingList1().Cell(row, 2) + "/" + AlternatingList1().Cell(row, 0);
+}
+
 void Main::TBConvert_Action(fw::ToolbarItem&) {
     if (AlternatingList1().ListCount() > 0) {
         TBConvert().SetEnabled(false);
@@ -73,7 +77,7 @@ void Main::TransCoding(fw::Int32 i) {
         }
 
         const fw::Int32 number = fw::ToInt32(fw::Val(list.Cell(row, 6)));
-        const std::string input = list.Cell(row, 2) + "/" + list.Cell(row, 0);
+        const std::string input = InputPathOf(row);
         const fw::Int32 rating =
             fw::VariantCast<CustomListboxCell>(list.CellTag(row, 3))->getValue();
         const fw::Int32 slot = fw::WrapSub(rating, 1);
@@ -83,11 +87,16 @@ void Main::TransCoding(fw::Int32 i) {
         const fw::Int32 rate = bitrate[static_cast<std::size_t>(slot)];
         const auto output =
             OutputPath(input, rate, [&](std::string_view folder, std::string_view name) {
-                return ListNames(list, folder, name);
+                if (ListNames(list, folder, name)) {
+                    return true;
+                }
+                const auto written =
+                    cWrittenFrom.find(std::string(folder).append("/").append(name));
+                return written != cWrittenFrom.end() && written->second != input;
             });
         if (!output) {
-            // Both names an output may take are files of the list; neither is written, and the
-            // run goes on without this row.
+            // Both names an output may take are taken; neither is written, and the run goes on
+            // without this row.
             list.SetCell(row, 7, "Failed");
             from = row + 1;
             continue;

@@ -46,6 +46,7 @@ void Main::WinShell_Completed(fw::Shell& sender) {
     const bool succeeded = sender.ExitedNormally() && sender.ErrorCode() == 0 && output.Exists() &&
                            output.Length() > 0;
     if (succeeded) {
+        cWrittenFrom[cOutputPath] = InputPathOf(cAudioIndex);
         fw::VariantCast<CustomListboxCell>(AlternatingList1().CellTag(cAudioIndex, 4))
             ->setValue(100);
     }

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "framework/Window.h"
@@ -52,6 +53,9 @@ public:
     std::vector<fw::Int32> bitrate;
     // The file that the running conversion writes, to tell at its end whether it succeeded.
     std::string cOutputPath;
+    // Each output that a conversion has made since the program started, with the path of its
+    // source: no other source may write over it.
+    std::unordered_map<std::string, std::string> cWrittenFrom;
 
     // The window's events.
     void Layout() override;
@@ -94,6 +98,8 @@ public:
 private:
     // Makes cAudioIndex the converting row's present index again, found by its number.
     void FindConvertingRow();
+    // The full path of a row's file: its folder column, "/", its name column.
+    std::string InputPathOf(fw::Int32 row) const;
 
     template <class Sender, class R, class... A>
     std::function<R(Sender&, A...)> Handler(R (Main::*method)(Sender&, A...)) {

@@ -36,8 +36,6 @@ TEST(OutputPath, ReplacesTheFirstOfEachExtensionInTheFileName) {
         {"/m/Song.Mp3", 192, "/m/Song-192k.mp3"},
         // Each step works on what the one before left.
         {"/m/a.wav.ogg", 128, "/m/a-128k.mp3.mp3"},
-        // Only the first of each.
-        {"/m/a.wav.wav", 128, "/m/a-128k.mp3.wav"},
         // Regression: the folders were searched too, so an output went into another folder
         // ("Best-128k.mp3s/track.mp3") or onto another file ("old-128k.mp3 files/song.wav").
         {"Best.MP3s/track.wav", 128, "Best.MP3s/track-128k.mp3"},
@@ -53,18 +51,34 @@ TEST(OutputPath, ReplacesTheFirstOfEachExtensionInTheFileName) {
     }
 }
 
-// Regression: with none of the six texts the rule gave back the source's own path, and ffmpeg
-// -y overwrote the source.
-TEST(OutputPath, NeverTheInputPath) {
-    for (const char* input : {"/m/song", "/m/song.flac", "/m/wav", "/m/notes.txt"}) {
-        const auto output = OutputPath(input, 128);
-        EXPECT_NE(output, input);
-        EXPECT_EQ(output, std::string(input) + "-128k.mp3");
+// Where the six steps do not give an MP3's name, the source's path takes the bit rate instead.
+TEST(OutputPath, ANameThatIsNotAnMp3sTakesTheSecondName) {
+    struct Case {
+        const char* input;
+        const char* output;
+    };
+    const std::vector<Case> cases = {
+        // Regression: with none of the six texts the rule gave back the source's own path, and
+        // ffmpeg -y overwrote the source.
+        {"/m/song", "/m/song-128k.mp3"},
+        {"/m/song.flac", "/m/song.flac-128k.mp3"},
+        {"/m/wav", "/m/wav-128k.mp3"},
+        {"/m/notes.txt", "/m/notes.txt-128k.mp3"},
+        // Regression: a ".wav" inside the name was replaced, and MP3 data went into a file named
+        // "Live at the -128k.mp3e club.wav".
+        {"/m/Live at the .wave club.wav", "/m/Live at the .wave club.wav-128k.mp3"},
+        {"/m/a.wav.wav", "/m/a.wav.wav-128k.mp3"},
+        {"/m/x.ogg.flac", "/m/x.ogg.flac-128k.mp3"},
+        // Ending in ".mp3" in any letter case is an MP3's name.
+        {"/m/a.wav.MP3", "/m/a-128k.mp3.MP3"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(OutputPath(c.input, 128), c.output) << c.input;
     }
 }
 
 // Regression: a listed c-128k.mp3 was overwritten by the conversion of c.wav beside it.
-TEST(OutputPath, NeverAListedFile) {
+TEST(OutputPath, NeverATakenName) {
     using Listed = std::vector<std::pair<std::string, std::string>>;  // folder, name
     struct Case {
         const char* name;
@@ -81,6 +95,7 @@ TEST(OutputPath, NeverAListedFile) {
         {"both names listed", "/m/c.wav", {{"/m", "c-128k.mp3"}, {"/m", "c.wav-128k.mp3"}}, {}},
         {"no extension, other name listed", "/m/song", {{"/m", "song-128k.mp3"}}, {}},
         {"a file in the root folder", "//c.wav", {{"/", "c-128k.mp3"}}, "//c.wav-128k.mp3"},
+        {"not an MP3's name, other name taken", "/m/a.wav.wav", {{"/m", "a.wav.wav-128k.mp3"}}, {}},
         {"folder with spaces and an extension",
          "/m/old.wav files/c.ogg",
          {{"/m/old.wav files", "c-128k.mp3"}},

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "support/ConversionFixture.h"
@@ -492,6 +493,90 @@ TEST_F(ConversionRun, ARowWhoseOutputNamesAreBothListedFailsAndTheRunGoesOn) {
             EXPECT_NE(input, PathOf("c.wav"));
         }
     }
+}
+
+// Regression: song.wav and song.ogg both wrote song-128k.mp3, so the later conversion took
+// the MP3 of the earlier one while both rows read "Complete".
+TEST_F(ConversionRun, SourcesThatShareAnOutputNameEachKeepAnMp3OfTheirOwn) {
+    // Each MP3 says which source it was made from.
+    SetPlan("printf 'mp3 of %s' \"${in##*/}\" > \"$out\"");
+    using Files = std::vector<std::pair<const char*, const char*>>;  // output, its source
+    struct Case {
+        const char* name;
+        std::vector<std::vector<const char*>> runs;  // rows added before each press of Convert
+        Files outputs;
+        std::vector<const char*> statuses;  // of the rows, in the order they were added
+    };
+    const std::vector<Case> cases = {
+        {"two extensions",
+         {{"song.wav", "song.ogg", "song.m4a"}},
+         {{"song-128k.mp3", "song.wav"},
+          {"song.ogg-128k.mp3", "song.ogg"},
+          {"song.m4a-128k.mp3", "song.m4a"}},
+         {"Complete", "Complete", "Complete"}},
+        {"letter case",
+         {{"Track.wav", "Track.WAV"}},
+         {{"Track-128k.mp3", "Track.wav"}, {"Track.WAV-128k.mp3", "Track.WAV"}},
+         {"Complete", "Complete"}},
+        // The same source replaces its own MP3, whether it is listed twice or added again.
+        {"listed twice",
+         {{"twice.wav", "twice.wav"}},
+         {{"twice-128k.mp3", "twice.wav"}},
+         {"Complete", "Complete"}},
+        {"added again after a run",
+         {{"again.wav", "again.ogg"}, {"again.ogg", "again.wav"}},
+         {{"again-128k.mp3", "again.wav"}, {"again.ogg-128k.mp3", "again.ogg"}},
+         {"Complete", "Complete", "Complete", "Complete"}},
+        // a.flac has no MP3's name of its own, and its other name is what a.flac.wav made.
+        {"the other name made from another source",
+         {{"a.flac.wav", "a.flac"}},
+         {{"a.flac-128k.mp3", "a.flac.wav"}},
+         {"Complete", "Failed"}},
+        {"the same pair the other way round",
+         {{"b.flac", "b.flac.wav"}},
+         {{"b.flac-128k.mp3", "b.flac"}, {"b.flac.wav-128k.mp3", "b.flac.wav"}},
+         {"Complete", "Complete"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        List().DeleteAllRows();
+        std::vector<std::string> added;
+        for (const auto& run : c.runs) {
+            for (const char* row : run) {
+                AddRows({row});
+                added.push_back(row);
+            }
+            PressConvert();
+            ASSERT_TRUE(WaitForRunEnd());
+        }
+        for (const auto& [output, source] : c.outputs) {
+            EXPECT_EQ(ReadBytes(PathOf(output)).toStdString(), std::string("mp3 of ") + source)
+                << output;
+        }
+        std::vector<std::string> statuses;
+        for (int r = 0; r < List().ListCount(); ++r) {
+            statuses.push_back(StatusOf(r));
+        }
+        EXPECT_EQ(statuses, std::vector<std::string>(c.statuses.begin(), c.statuses.end()));
+    }
+    // Only the MP3s above, besides the sources: no conversion wrote anywhere else.
+    std::vector<std::string> expected;
+    for (const auto& c : cases) {
+        for (const auto& run : c.runs) {
+            expected.insert(expected.end(), run.begin(), run.end());
+        }
+        for (const auto& [output, source] : c.outputs) {
+            expected.emplace_back(output);
+        }
+    }
+    std::sort(expected.begin(), expected.end());
+    expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
+    std::vector<std::string> present;
+    for (const QString& name : QDir(dir.path()).entryList(QDir::Files)) {
+        present.push_back(name.toStdString());
+    }
+    std::sort(present.begin(), present.end());
+    EXPECT_EQ(present, expected);
 }
 
 TEST_F(ConversionRun, ResourcesInAFolderWithSpacesAndQuotes) {
