@@ -4,8 +4,10 @@
 // file inspection that the front's tests share.
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,9 +18,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "support/Processes.h"
@@ -35,8 +39,12 @@ using testproc::Running;
 class Process {
 public:
     struct Options {
-        std::vector<std::string> env;  // NAME=value, added to ours
+        std::vector<std::string> env = {};  // NAME=value, added to ours
         bool ownGroup = false;
+        // Runs as this user and group, with no others, where we may change to them.
+        std::optional<std::pair<uid_t, gid_t>> identity = std::nullopt;
+        // Writes to files past this many bytes fail (EFBIG) instead of killing the writer.
+        std::optional<rlim_t> fileSizeLimit = std::nullopt;
     };
 
     Process(const std::string& program, const std::vector<std::string>& args, Options options) {
@@ -68,6 +76,18 @@ public:
             if (options.ownGroup) {
                 setpgid(0, 0);
             }
+            if (options.fileSizeLimit) {
+                const rlimit limit{*options.fileSizeLimit, *options.fileSizeLimit};
+                signal(SIGXFSZ, SIG_IGN);
+                if (setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+                    _exit(125);
+                }
+            }
+            if (options.identity &&
+                (setgroups(0, nullptr) != 0 || setgid(options.identity->second) != 0 ||
+                 setuid(options.identity->first) != 0)) {
+                _exit(125);
+            }
             // A standard input that is neither empty nor ended, as a terminal's would be.
             dup2(in[0], STDIN_FILENO);
             dup2(out[1], STDOUT_FILENO);
@@ -96,10 +116,10 @@ public:
 
     pid_t Pid() const { return pid_; }
 
-    // Reads until `text` has appeared on the error stream, or the streams end, or the time is up.
+    // Reads until `text` has appeared on either stream, or the streams end, or the time is up.
     bool ReadUntil(const std::string& text, std::chrono::milliseconds limit) {
         const auto end = std::chrono::steady_clock::now() + limit;
-        while (err.find(text) == std::string::npos) {
+        while (err.find(text) == std::string::npos && out.find(text) == std::string::npos) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                 end - std::chrono::steady_clock::now());
             if (left.count() <= 0 || !ReadOnce(static_cast<int>(left.count()))) {

@@ -3,10 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <memory>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/FrontProcess.h"
@@ -31,6 +37,22 @@ std::string AudioBitRate(const std::string& path) {
                   {});
     probe.Wait();
     return probe.out;
+}
+
+// The front's messages, cut where ffmpeg ends its lines.
+std::vector<std::string> MessageLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find_first_of("\r\n", start)) != std::string::npos;
+         start = end + 1) {
+        if (end > start) {
+            lines.push_back(text.substr(start, end - start));
+        }
+    }
+    if (start < text.size()) {
+        lines.push_back(text.substr(start));
+    }
+    return lines;
 }
 
 std::vector<std::string> Command(const std::string& input, const std::string& output,
@@ -67,7 +89,10 @@ TEST(RealFront, ConvertsWithItsClockInSecondsWhateverTheNames) {
         }
         EXPECT_GE(values, 1);
         EXPECT_NE(front.err.find("time=3.00"), std::string::npos) << front.err;
-        EXPECT_NE(front.err.find("to '" + output + "'"), std::string::npos) << front.err;
+        // Only those: no line that names a file.
+        for (const auto& line : MessageLines(front.err)) {
+            EXPECT_TRUE(line.starts_with("  Duration: ") || line.starts_with("size=")) << line;
+        }
     }
 }
 
@@ -140,12 +165,112 @@ TEST(RealFront, ANameTooLongForTheFolderFailsCleanly) {
     TempFolder folder;
     const std::string input = folder / "song.wav";
     MakeWav(input, 1);
-    // Such a name is never reserved beside: ffmpeg fails on it at once, in its own words.
+    // Such a name is never reserved beside: ffmpeg fails on it at once.
     const std::string output = folder / (std::string(256 - 4, 'n') + ".mp3");
     Process front(TUNEMILL_FRONT, Command(input, output), {});
     EXPECT_EQ(ExitCode(front.Wait()), 1);
-    EXPECT_NE(front.err.find(output + ": File name too long\n"), std::string::npos) << front.err;
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"song.wav"}));
+}
+
+// Podcasts and rips carry tags like these, and ffmpeg prints tags and names among its own
+// lines: a reader that took them for ffmpeg's would see a 5 s file, or 999 s done.
+TEST(RealFront, TagsAndNamesThatReadLikeItsLinesNeverReachTheReader) {
+    TempFolder folder;
+    const std::string input = folder / "time=7 Duration: 00:00:09.mp3";
+    Process tagger(
+        TUNEMILL_SYSTEM_FFMPEG,
+        {"-v", "error", "-f", "lavfi", "-i", "sine=frequency=440:duration=30", "-metadata",
+         "comment=Duration: 00:00:05", "-metadata", "title=time=999", "-metadata",
+         "artist=a\n  Duration: 00:00:07.00\nsize= time=00:10:00.00", "-y", input},
+        {});
+    ASSERT_EQ(ExitCode(tagger.Wait()), 0) << tagger.err;
+    const std::string output = folder / "time=7 Duration: 00:00:09-128k.mp3";
+    Process front(TUNEMILL_FRONT, Command(input, output), {});
+    ASSERT_EQ(ExitCode(front.Wait()), 0) << front.err;
+    std::vector<std::string> durations;
+    double latest = 0;
+    for (const auto& line : MessageLines(front.err)) {
+        if (line.find("Duration:") != std::string::npos) {
+            durations.push_back(line.substr(0, 22));
+        }
+        const std::size_t time = line.find("time=");
+        if (time != std::string::npos) {
+            latest = std::max(latest, std::stod(line.substr(time + 5)));
+        }
+    }
+    EXPECT_EQ(durations, std::vector<std::string>{"  Duration: 00:00:30.0"}) << front.err;
+    EXPECT_GE(latest, 29.0) << front.err;
+    EXPECT_LE(latest, 31.0) << front.err;
+    EXPECT_EQ(AudioBitRate(output), "128000\n");
+}
+
+// ffmpeg 5.1 exits with 0 when a full disk cut its output short. Converts a 30 s source into a
+// folder where an earlier output lies, and where fewer bytes can be written than its MP3 needs.
+void ExpectACutShortRunToFail(const std::string& outputFolder, Process::Options options) {
+    TempFolder sources;
+    const std::string input = sources / "song.wav";
+    MakeWav(input, 30);
+    const std::string output = outputFolder + "/song-128k.mp3";
+    WriteFile(output, "earlier");
+    Process front(TUNEMILL_FRONT, Command(input, output), std::move(options));
+    EXPECT_EQ(ExitCode(front.Wait()), 1) << front.err;
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(outputFolder)) {
+        left.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(left, std::vector<std::string>{"song-128k.mp3"});
+    EXPECT_EQ(Contents(output), "earlier");
+}
+
+TEST(RealFront, AFullDiskFailsTheRunAndKeepsTheEarlierOutput) {
+    TempFolder folder;
+    const std::string disk = folder / "disk";
+    fs::create_directory(disk);
+    // A file system of its own, 300 KiB, for an MP3 of about 470 KiB.
+    if (mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=300k") != 0) {
+        GTEST_SKIP() << "cannot mount a small file system here: " << std::strerror(errno);
+    }
+    const std::unique_ptr<const std::string, void (*)(const std::string*)> mounted(
+        &disk, [](const std::string* path) { umount2(path->c_str(), MNT_DETACH); });
+    ExpectACutShortRunToFail(disk, {});
+}
+
+// The same failure where the tests may not mount: writes past a size limit fail with EFBIG,
+// and ffmpeg ends as on a full disk.
+TEST(RealFront, AWriteLimitFailsTheRunAndKeepsTheEarlierOutput) {
+    TempFolder folder;
+    ExpectACutShortRunToFail(folder.Path().string(), {.fileSizeLimit = 300 * 1024});
+}
+
+// Regression: a rename replaced an output that the user may not write, and the file then
+// belonged to the user.
+TEST(RealFront, AnOutputTheUserMayNotWriteKeepsItsBytesAndOwner) {
+    TempFolder folder;
+    const std::string input = folder / "song.wav";
+    const std::string output = folder / "song-128k.mp3";
+    MakeWav(input, 1);
+    WriteFile(output, "earlier");
+    Process::Options options;
+    if (geteuid() == 0) {
+        // Root may write anything: the front runs as nobody, in a folder that nobody may
+        // write, over root's file.
+        ASSERT_EQ(chmod(folder.Path().c_str(), 0777), 0);
+        ASSERT_EQ(chmod(output.c_str(), 0644), 0);
+        options.identity = {65534, 65534};
+    } else {
+        ASSERT_EQ(chmod(output.c_str(), 0444), 0);
+    }
+    struct stat before {};
+    ASSERT_EQ(stat(output.c_str(), &before), 0);
+    Process front(TUNEMILL_FRONT, Command(input, output), std::move(options));
+    EXPECT_EQ(ExitCode(front.Wait()), 1) << front.err;
+    struct stat after {};
+    ASSERT_EQ(stat(output.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(Contents(output), "earlier");
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"song-128k.mp3", "song.wav"}));
 }
 
 TEST(RealFront, StoppedMidRunLeavesNoFfmpegNoPartAndTheEarlierOutput) {

@@ -49,6 +49,11 @@ protected:
     std::string output = folder / "in put-128k.mp3";
 };
 
+// Writes part of the file, then says so as ffmpeg does when the disk is full, and exits with 0.
+const std::string kCutShort =
+    R"(printf half > "$o"; printf 'size= time=00:00:01.00\rError writing trailer of %s: )"
+    R"(No space left on device\n' "$o" >&2; exit 0)";
+
 TEST_P(ScriptedFront, PassesTheExitStatusOnAndKeepsOnlyAWholeOutput) {
     struct Case {
         const char* name;
@@ -67,6 +72,10 @@ TEST_P(ScriptedFront, PassesTheExitStatusOnAndKeepsOnlyAWholeOutput) {
         {"failure keeps the earlier output", kOutput + "printf half > \"$o\"; exit 3", true, 3,
          "old"},
         {"status 255", kOutput + "printf half > \"$o\"; exit 255", true, 255, "old"},
+        // As ffmpeg 5.1 ends on a full disk: what it wrote is cut short, yet its status is 0.
+        {"success that could not write the whole file", kOutput + kCutShort, false, 1, nullptr},
+        {"success that could not write the whole file keeps the earlier output",
+         kOutput + kCutShort, true, 1, "old"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -132,9 +141,8 @@ TEST_P(ScriptedFront, AFinishedFileThatCannotTakeItsNameIsDiscardedAndSaysWhy) {
 
 TEST_P(ScriptedFront, HandsOnTheArgumentsWithATemporaryFileInTheOutputsFolder) {
     // What it is told to write, then what that is, then what the folder shows meanwhile.
-    const std::string scene =
-        "printf '%s\\n' \"$@\"; readlink /proc/self/fd/0 >&2; " + kOutput +
-        "echo \"to '$o'\" >&2; readlink \"$o\" || echo plain; ls -A \"$FOLDER\"; printf x > \"$o\"";
+    const std::string scene = "readlink /proc/self/fd/0; printf '%s\\n' \"$@\"; " + kOutput +
+                              "readlink \"$o\" || echo plain; ls -A \"$FOLDER\"; printf x > \"$o\"";
     Process front(Front(), Args(),
                   {{"TUNEMILL_SCENE=" + scene, "FOLDER=" + folder.Path().string()}});
     EXPECT_EQ(ExitCode(front.Wait()), 0);
@@ -144,7 +152,10 @@ TEST_P(ScriptedFront, HandsOnTheArgumentsWithATemporaryFileInTheOutputsFolder) {
         seen.push_back(line);
     }
     const auto args = Args();
-    ASSERT_GE(seen.size(), args.size());
+    ASSERT_GE(seen.size(), args.size() + 1);
+    // Standard input is empty.
+    EXPECT_EQ(seen.front(), "/dev/null");
+    seen.erase(seen.begin());
     EXPECT_EQ(std::vector<std::string>(seen.begin(), seen.begin() + args.size() - 1),
               std::vector<std::string>(args.begin(), args.end() - 1));
     const std::string told = seen[args.size() - 1];
@@ -166,18 +177,19 @@ TEST_P(ScriptedFront, HandsOnTheArgumentsWithATemporaryFileInTheOutputsFolder) {
         EXPECT_EQ(during, (std::vector<std::string>{hidden.filename().string(), "in put.wav"}));
     }
     EXPECT_EQ(Contents(output), "x");
-    // Standard input is empty, and ffmpeg's messages name the output, not the hidden file.
-    EXPECT_EQ(front.err, "/dev/null\nto '" + output + "'\n");
+    EXPECT_EQ(front.err, "");
 }
 
 TEST_P(ScriptedFront, WritesEachLineWholeAndItsClockInSeconds) {
     const std::string scene =
         "printf 'size= time=00:0' >&2; sleep 0.3; printf '0:01.50 x\\r' >&2; sleep 0.3; "
-        "printf 'size= time=01:00:02.00 y\\rDuration: 00:00:03.00\\n' >&2; printf tail >&2; " +
+        "printf 'size= time=01:00:02.00 y\\r  Duration: 00:00:03.00\\n' >&2; "
+        "printf '    title           : time=00:00:09.00\\n' >&2; printf 'size= tail' >&2; " +
         kOutput + "printf x > \"$o\"";
     Process front(Front(), Args(), {{"TUNEMILL_SCENE=" + scene}});
     EXPECT_EQ(ExitCode(front.Wait()), 0);
-    EXPECT_EQ(front.err, "size= time=1.50 x\rsize= time=3602.00 y\rDuration: 00:00:03.00\ntail");
+    EXPECT_EQ(front.err,
+              "size= time=1.50 x\rsize= time=3602.00 y\r  Duration: 00:00:03.00\nsize= tail");
     ASSERT_GE(front.errReads.size(), 2u);
     // The half line waited for its end instead of going out alone.
     EXPECT_EQ(front.errReads[0], "size= time=1.50 x\r");
@@ -233,10 +245,10 @@ TEST_P(ScriptedFront, LeavesRunsWithoutAFileToReplaceAsTheyAre) {
 // stop signal it got and then dies of it, and one that ignores them all, as an ffmpeg blocked
 // in open() does.
 const std::string kHears = kOutput + R"(printf half > "$o"; for s in TERM INT HUP; do
-        trap "echo got $s >&2; kill \$! 2>/dev/null; trap - $s; kill -$s \$\$" $s
-    done; sleep 30 >/dev/null 2>&1 & echo ready >&2; wait)";
+        trap "echo got $s; kill \$! 2>/dev/null; trap - $s; kill -$s \$\$" $s
+    done; sleep 30 >/dev/null 2>&1 & echo ready; wait)";
 const std::string kIgnores =
-    kOutput + R"(trap '' TERM INT HUP; printf half > "$o"; echo ready >&2; exec sleep 30)";
+    kOutput + R"(trap '' TERM INT HUP; printf half > "$o"; echo ready; exec sleep 30)";
 
 std::string SignalName(int signalNumber) {
     switch (signalNumber) {
@@ -272,7 +284,7 @@ TEST_P(ScriptedFront, StopsFfmpegCleansUpAndDiesOfTheSignalItGot) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Process front(Front(), Args(), {.env = {"TUNEMILL_SCENE=" + kHears}, .ownGroup = true});
-        ASSERT_TRUE(front.ReadUntil("ready\n", 5s)) << front.err;
+        ASSERT_TRUE(front.ReadUntil("ready\n", 5s)) << front.out;
         const pid_t ffmpeg = OnlyChildWithin(front.Pid(), 1s);
         ASSERT_GT(ffmpeg, 0);
         ASSERT_EQ(Left().size(), filesMeanwhile);
@@ -292,8 +304,8 @@ TEST_P(ScriptedFront, StopsFfmpegCleansUpAndDiesOfTheSignalItGot) {
         // At once, not when the stand-in's sleep would have ended by itself.
         EXPECT_LT(std::chrono::steady_clock::now() - stoppedAt, 5s);
         // ffmpeg was given the chance to end by itself before anything harder.
-        EXPECT_NE(front.err.find("got " + SignalName(c.signalNumber) + "\n"), std::string::npos)
-            << front.err;
+        EXPECT_NE(front.out.find("got " + SignalName(c.signalNumber) + "\n"), std::string::npos)
+            << front.out;
         EXPECT_FALSE(Running(ffmpeg));
         EXPECT_EQ(Left(), (std::vector<std::string>{"in put-128k.mp3", "in put.wav"}));
         EXPECT_EQ(Contents(output), "old");
@@ -305,7 +317,7 @@ TEST_P(ScriptedFront, AnFfmpegThatIgnoresTheStopIsKilledWellInsideTheShellsGrace
     for (int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(SignalName(signalNumber));
         Process front(Front(), Args(), {{"TUNEMILL_SCENE=" + kIgnores}});
-        ASSERT_TRUE(front.ReadUntil("ready\n", 5s)) << front.err;
+        ASSERT_TRUE(front.ReadUntil("ready\n", 5s)) << front.out;
         const pid_t ffmpeg = OnlyChildWithin(front.Pid(), 1s);
         ASSERT_GT(ffmpeg, 0);
         kill(front.Pid(), signalNumber);
@@ -332,7 +344,7 @@ TEST_P(ScriptedFront, EndsWithItsParentAndTakesFfmpegAlong) {
     }
     // Its parent's death reaches the front as a stop signal, which this ffmpeg ignores.
     Process shell("/bin/sh", args, {{"TUNEMILL_SCENE=" + kIgnores}});
-    ASSERT_TRUE(shell.ReadUntil("ready\n", 5s)) << shell.err;
+    ASSERT_TRUE(shell.ReadUntil("ready\n", 5s)) << shell.out;
     const pid_t front = OnlyChildWithin(shell.Pid(), 1s);
     ASSERT_GT(front, 0);
     const pid_t ffmpeg = OnlyChildWithin(front, 1s);
@@ -348,7 +360,7 @@ TEST_P(ScriptedFront, KilledOutrightItsFfmpegEndsToo) {
     WriteFile(output, "old");
     // An ffmpeg that ignores the stop signals: only SIGKILL ends it.
     Process front(Front(), Args(), {{"TUNEMILL_SCENE=" + kIgnores}});
-    ASSERT_TRUE(front.ReadUntil("ready\n", 5s)) << front.err;
+    ASSERT_TRUE(front.ReadUntil("ready\n", 5s)) << front.out;
     const pid_t ffmpeg = OnlyChildWithin(front.Pid(), 1s);
     ASSERT_GT(ffmpeg, 0);
     kill(front.Pid(), SIGKILL);

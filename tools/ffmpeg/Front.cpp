@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "tools/ffmpeg/OutputTarget.h"
-#include "tools/ffmpeg/StderrRewriter.h"
+#include "tools/ffmpeg/StderrFilter.h"
 
 namespace ffront {
 
@@ -117,13 +117,15 @@ struct TemporaryFile {
 
 // Creates the temporary file, so that no one else can take its name, with the mode the output
 // has (or would get). Nothing when the output is not a plain file (a device, a link, a
-// folder: writing through it differs from replacing it) or its folder takes no new file;
-// ffmpeg then writes the output itself and reports what goes wrong in its own words.
+// folder: writing through it differs from replacing it), when it is one that we may not write
+// (a rename would replace it all the same, with a file of our own), or when its folder takes
+// no new file; ffmpeg then writes the output itself, and fails where it may not.
 std::optional<TemporaryFile> ReserveTemporary(const std::string& output, bool unnamed) {
     struct stat existing {};
     std::optional<mode_t> mode;
     if (lstat(output.c_str(), &existing) == 0) {
-        if (!S_ISREG(existing.st_mode)) {
+        if (!S_ISREG(existing.st_mode) ||
+            faccessat(AT_FDCWD, output.c_str(), W_OK, AT_EACCESS) != 0) {
             return std::nullopt;
         }
         mode = existing.st_mode & 0777;
@@ -327,12 +329,10 @@ int RunFront(const char* ffmpeg, int argc, char** argv, Temporary kind) {
         kill(child, signalNumber);
     };
     bool readerGone = false;
-    StderrRewriter rewriter(
-        [&](std::string_view line) {
-            // ffmpeg itself goes on when its messages can no longer be written; so do we.
-            readerGone = readerGone || !WriteAll(STDERR_FILENO, line);
-        },
-        temporary ? temporary->path : std::string(), output);
+    StderrFilter filter([&](std::string_view line) {
+        // ffmpeg itself goes on when its messages can no longer be written; so do we.
+        readerGone = readerGone || !WriteAll(STDERR_FILENO, line);
+    });
     std::array<char, 64 * 1024> buffer{};
     std::array<pollfd, 2> watched = {pollfd{messages[0], POLLIN, 0}, pollfd{signals, POLLIN, 0}};
     for (;;) {
@@ -359,13 +359,13 @@ int RunFront(const char* ffmpeg, int argc, char** argv, Temporary kind) {
         if (watched[0].revents != 0) {
             const ssize_t n = read(messages[0], buffer.data(), buffer.size());
             if (n > 0) {
-                rewriter.Feed(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
+                filter.Feed(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
             } else if (n == 0 || errno != EINTR) {
                 break;
             }
         }
     }
-    rewriter.Finish();
+    filter.Finish();
     close(messages[0]);
 
     int status = 0;
@@ -375,7 +375,8 @@ int RunFront(const char* ffmpeg, int argc, char** argv, Temporary kind) {
     if (stoppedBy == 0) {
         stoppedBy = TakeSignal(signals);
     }
-    const bool succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0 && stoppedBy == 0;
+    const bool exitedWell = WIFEXITED(status) && WEXITSTATUS(status) == 0 && stoppedBy == 0;
+    const bool succeeded = exitedWell && !filter.OutputCutShort();
     if (temporary) {
         if (!succeeded) {
             Discard(*temporary);
@@ -390,6 +391,10 @@ int RunFront(const char* ffmpeg, int argc, char** argv, Temporary kind) {
     }
     if (WIFSIGNALED(status)) {
         DieOf(WTERMSIG(status));
+    }
+    if (exitedWell && !succeeded) {
+        Complain("could not write the whole of '" + output + "'");
+        return 1;
     }
     return WEXITSTATUS(status);
 }

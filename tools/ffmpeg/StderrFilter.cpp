@@ -1,6 +1,7 @@
-#include "tools/ffmpeg/StderrRewriter.h"
+#include "tools/ffmpeg/StderrFilter.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <utility>
 
@@ -72,6 +73,15 @@ bool RewriteClock(std::string_view text, std::size_t& pos, std::string& out) {
     return true;
 }
 
+bool StartsWithAny(std::string_view line, std::initializer_list<std::string_view> starts) {
+    for (const std::string_view start : starts) {
+        if (line.starts_with(start)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 std::string RewriteProgressTimes(std::string_view line) {
@@ -96,49 +106,53 @@ std::string RewriteProgressTimes(std::string_view line) {
     }
 }
 
-StderrRewriter::StderrRewriter(Sink sink, std::string hiddenName, std::string shownName)
-    : sink_(std::move(sink)),
-      hiddenName_(std::move(hiddenName)),
-      shownName_(std::move(shownName)) {}
+StderrFilter::StderrFilter(Sink sink) : sink_(std::move(sink)) {}
 
-void StderrRewriter::Feed(std::string_view bytes) {
+void StderrFilter::Feed(std::string_view bytes) {
     while (!bytes.empty()) {
         const std::size_t end = bytes.find_first_of("\r\n");
         if (end == std::string_view::npos) {
-            pending_.append(bytes);
+            if (!skipping_) {
+                pending_.append(bytes);
+            }
             if (pending_.size() >= kMaxPending) {
-                Finish();
+                pending_.clear();
+                skipping_ = true;
             }
             return;
         }
         const std::string_view piece = bytes.substr(0, end + 1);
         bytes.remove_prefix(end + 1);
-        if (pending_.empty()) {
-            Emit(piece);
+        if (skipping_) {
+            skipping_ = false;
+        } else if (pending_.empty()) {
+            Take(piece);
         } else {
             pending_.append(piece);
-            Emit(pending_);
+            Take(pending_);
             pending_.clear();
         }
     }
 }
 
-void StderrRewriter::Finish() {
+void StderrFilter::Finish() {
     if (!pending_.empty()) {
-        Emit(pending_);
+        Take(pending_);
         pending_.clear();
     }
+    skipping_ = false;
 }
 
-void StderrRewriter::Emit(std::string_view line) {
-    std::string text = RewriteProgressTimes(line);
-    if (!hiddenName_.empty()) {
-        for (std::size_t at = text.find(hiddenName_); at != std::string::npos;
-             at = text.find(hiddenName_, at + shownName_.size())) {
-            text.replace(at, hiddenName_.size(), shownName_);
-        }
+void StderrFilter::Take(std::string_view line) {
+    // How ffmpeg prints the length of an input (indented under "Input #0"), and its progress:
+    // "size=" first, or "frame=" where the output has a picture, such as cover art.
+    if (line.starts_with("  Duration: ")) {
+        sink_(line);
+    } else if (StartsWithAny(line, {"size=", "frame="})) {
+        sink_(RewriteProgressTimes(line));
+    } else if (StartsWithAny(line, {"Error writing trailer of ", "Error closing file "})) {
+        outputCutShort_ = true;
     }
-    sink_(text);
 }
 
 }  // namespace ffront
