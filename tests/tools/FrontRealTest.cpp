@@ -204,6 +204,26 @@ TEST(RealFront, TagsAndNamesThatReadLikeItsLinesNeverReachTheReader) {
     EXPECT_EQ(AudioBitRate(output), "128000\n");
 }
 
+// ffmpeg reports the frames it cannot decode as errors and goes on; such a file converts, as it
+// does with ffmpeg alone.
+TEST(RealFront, ADamagedButPlayableFileStillConverts) {
+    TempFolder folder;
+    const std::string input = folder / "damaged.mp3";
+    const std::string output = folder / "damaged-128k.mp3";
+    Process maker(TUNEMILL_SYSTEM_FFMPEG,
+                  {"-v", "error", "-f", "lavfi", "-i", "sine=frequency=440:duration=10", "-y",
+                   "-ab", "128k", input},
+                  {});
+    ASSERT_EQ(ExitCode(maker.Wait()), 0) << maker.err;
+    std::string bytes = Contents(input);
+    bytes.replace(bytes.size() / 3, 4000, 4000, '\x55');
+    WriteFile(input, bytes);
+    Process front(TUNEMILL_FRONT, Command(input, output), {});
+    EXPECT_EQ(ExitCode(front.Wait()), 0) << front.err;
+    EXPECT_EQ(AudioBitRate(output), "128000\n");
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"damaged-128k.mp3", "damaged.mp3"}));
+}
+
 // ffmpeg 5.1 exits with 0 when a full disk cut its output short. Converts a 30 s source into a
 // folder where an earlier output lies, and where fewer bytes can be written than its MP3 needs.
 void ExpectACutShortRunToFail(const std::string& outputFolder, Process::Options options) {
