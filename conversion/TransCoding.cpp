@@ -63,14 +63,19 @@ void Main::TBConvert_Action(fw::ToolbarItem&) {
 }
 
 void Main::TransCoding(fw::Int32 i) {
-    // The rows as they are now, so rows added during the run are reached by it; rows before
-    // the start index are never looked at.
+    // The rows as they are now: the first "Ready" row from the start index down, and past the
+    // end of the list the first one from the top. So one press of Convert reaches every row
+    // that is "Ready", also those added during the run and those sorted or dragged above the
+    // row that was converting.
     if (i < 0) {
         throw fw::OutOfBoundsException("row " + fw::Str(i));
     }
     CustomCellListbox& list = AlternatingList1();
     for (fw::Int32 from = i;;) {
-        const fw::Int32 row = list.FindRow(7, "Ready", from);
+        fw::Int32 row = list.FindRow(7, "Ready", from);
+        if (row < 0 && from > 0) {
+            row = list.FindRow(7, "Ready", 0);
+        }
         if (row < 0) {
             TBConvert().SetEnabled(true);
             return;

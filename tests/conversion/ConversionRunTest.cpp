@@ -220,23 +220,75 @@ TEST_F(ConversionRun, RowsAddedDuringARunAreReached) {
     EXPECT_EQ(Statuses(List()), (std::vector<std::string>{"Complete", "Complete", "Complete"}));
 }
 
-TEST_F(ConversionRun, AReadyRowMovedAboveTheConvertingRowWaitsForTheNextRun) {
-    SetPlan("case \"$in\" in *b.wav) gate 1;; esac\nmp3");
+// Which row the step starts: the first "Ready" one from its start index down, then from the top.
+TEST_F(ConversionRun, TheStepStartsTheFirstReadyRowBelowThenAbove) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> statuses;
+        fw::Int32 from;
+        fw::Int32 started;  // -1: none, and Convert is enabled again
+    };
+    const std::vector<Case> cases = {
+        {"the start row itself", {"Ready", "Ready", "Ready"}, 1, 1},
+        {"past rows that are not Ready", {"Ready", "Complete", "Failed", "Ready"}, 1, 3},
+        // Regression: rows sorted or dragged above the row that ended were left for the next
+        // press of Convert, which nothing told the user to make.
+        {"nothing Ready below, one above", {"Ready", "Complete", "Complete"}, 2, 0},
+        {"past the last row", {"Complete", "Ready"}, 2, 1},
+        {"below goes before above", {"Ready", "Complete", "Ready"}, 2, 2},
+        {"the first from the top", {"Complete", "Ready", "Ready", "Complete"}, 3, 1},
+        {"none at all", {"Complete", "Failed", "Complete"}, 1, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        List().DeleteAllRows();
+        QFile::remove(resources + "/calls");
+        for (std::size_t r = 0; r < c.statuses.size(); ++r) {
+            AddRows({("r" + std::to_string(r) + ".wav").c_str()});
+            List().SetCell(List().LastIndex(), 7, c.statuses[r]);
+        }
+        window->TBConvert().SetEnabled(false);
+        window->TransCoding(c.from);
+        const auto statuses = Statuses(List());
+        const auto converting = std::find(statuses.begin(), statuses.end(), "Converting...");
+        if (c.started < 0) {
+            EXPECT_EQ(converting, statuses.end());
+            EXPECT_TRUE(window->TBConvert().Enabled());
+        } else {
+            EXPECT_EQ(converting - statuses.begin(), c.started);
+            EXPECT_EQ(window->cAudioIndex, c.started);
+            EXPECT_FALSE(window->TBConvert().Enabled());
+        }
+        ASSERT_TRUE(WaitForRunEnd());
+    }
+}
+
+// Regression: rows sorted or dragged above the converting row stayed "Ready" when the run ended.
+TEST_F(ConversionRun, OnePressConvertsEveryReadyRowWhateverIsSortedOrDraggedMeanwhile) {
+    SetPlan("case \"$in\" in *a.wav) gate 1;; *d.wav) gate 2;; esac\nmp3");
     AddRows({"a.wav", "b.wav", "c.wav", "d.wav"});
-    List().SetCell(0, 7, "Complete");
-    PressConvert();
+    ClickToolbar(window->TBConvert());
     ASSERT_TRUE(WaitAt(1));
-    // d above b: the list now reads a, d, b, c.
-    List().MoveRows({3}, 1);
+    // Twice on the name's heading, as the user does: down to d, c, b, a, the converting row last.
+    listtest::ClickHeading(List(), 0);
+    listtest::ClickHeading(List(), 0);
+    ASSERT_EQ(listtest::ColumnTexts(List(), 0),
+              (std::vector<std::string>{"d.wav", "c.wav", "b.wav", "a.wav"}));
     Go(1);
+    ASSERT_TRUE(WaitAt(2));
+    // While d converts at the top, b is dragged above it: b, d, c, a.
+    listtest::DragRow(List(), 2, QPoint(10, 1));
+    ASSERT_EQ(listtest::ColumnTexts(List(), 0),
+              (std::vector<std::string>{"b.wav", "d.wav", "c.wav", "a.wav"}));
+    Go(2);
     ASSERT_TRUE(WaitForRunEnd());
-    EXPECT_EQ(Inputs(), (std::vector<std::string>{PathOf("b.wav"), PathOf("c.wav")}));
-    EXPECT_EQ(StatusOf(RowOf("d.wav")), "Ready");
-    EXPECT_EQ(StatusOf(RowOf("b.wav")), "Complete");
-    PressConvert();
-    ASSERT_TRUE(WaitForRunEnd());
-    EXPECT_EQ(Inputs().back(), PathOf("d.wav"));
-    EXPECT_EQ(StatusOf(RowOf("d.wav")), "Complete");
+    EXPECT_EQ(Inputs(), (std::vector<std::string>{PathOf("a.wav"), PathOf("d.wav"), PathOf("c.wav"),
+                                                  PathOf("b.wav")}));
+    EXPECT_EQ(Statuses(List()),
+              (std::vector<std::string>{"Complete", "Complete", "Complete", "Complete"}));
+    for (const char* mp3 : {"a-128k.mp3", "b-128k.mp3", "c-128k.mp3", "d-128k.mp3"}) {
+        EXPECT_TRUE(QFile::exists(QString::fromStdString(PathOf(mp3)))) << mp3;
+    }
 }
 
 TEST_F(ConversionRun, RowsRemovedAboveTheConvertingRowBetweenOutputEvents) {
@@ -307,10 +359,11 @@ TEST_F(ConversionRun, TheConvertingRowSortedAwayEndsWhereItIsNow) {
     ASSERT_TRUE(WaitForRunEnd());
     EXPECT_EQ(StatusOf(RowOf("b.wav")), "Complete");
     EXPECT_EQ(Progress(RowOf("b.wav")), 100);
-    // c follows b's new place and is converted; a now stands above it and waits.
-    EXPECT_EQ(Inputs(), (std::vector<std::string>{PathOf("b.wav"), PathOf("c.wav")}));
-    EXPECT_EQ(StatusOf(RowOf("a.wav")), "Ready");
-    EXPECT_EQ(StatusOf(RowOf("d.wav")), "Complete");
+    // c follows b's new place, then a, which now stands above it.
+    EXPECT_EQ(Inputs(),
+              (std::vector<std::string>{PathOf("b.wav"), PathOf("c.wav"), PathOf("a.wav")}));
+    EXPECT_EQ(Statuses(List()),
+              (std::vector<std::string>{"Complete", "Complete", "Complete", "Complete"}));
 }
 
 TEST_F(ConversionRun, TheRatingIsReadWhenARowStarts) {

@@ -50,6 +50,7 @@ mp3)");
 
         window->Close();
         window = Main::Instance();
+        convertWasEnabled = true;
         WatchShellEvents();
 
         const int rows = Pick(1, 6);
@@ -202,9 +203,11 @@ mp3)");
             return;
         }
         int convertingRows = 0;
+        int readyRows = 0;
         for (int r = 0; r < List().ListCount(); ++r) {
             const std::string number = List().Cell(r, 6);
             const std::string status = List().Cell(r, 7);
+            readyRows += status == "Ready" ? 1 : 0;
             if (status == "Converting...") {
                 ++convertingRows;
                 if (number != fw::Str(window->cAudioNo)) {
@@ -227,9 +230,16 @@ mp3)");
         if (convertingRows > 1) {
             Fail(std::string(when) + ": " + std::to_string(convertingRows) + " rows converting");
         }
-        if (convertingRows == 1 && window->TBConvert().Enabled()) {
+        const bool convertEnabled = window->TBConvert().Enabled();
+        if (convertingRows == 1 && convertEnabled) {
             Fail(std::string(when) + ": Convert enabled while a row converts");
         }
+        // One press of Convert converts every row that is Ready, wherever it was moved.
+        if (convertEnabled && !convertWasEnabled && readyRows > 0) {
+            Fail(std::string(when) + ": the run ended with " + std::to_string(readyRows) +
+                 " rows still Ready");
+        }
+        convertWasEnabled = convertEnabled;
         if (fw::UnhandledExceptionCount() != reportsBefore) {
             Fail(std::string(when) + ": an exception reached the report");
         }
@@ -290,6 +300,7 @@ mp3)");
     std::map<std::string, fw::Int32> started;
     std::vector<std::string> startOrder;
     std::set<std::string> everLeftReady;
+    bool convertWasEnabled = true;
     std::map<std::string, std::string> numberOfName;
 };
 

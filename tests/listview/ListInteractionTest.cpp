@@ -16,6 +16,7 @@
 
 namespace {
 
+using listtest::DragRow;
 using listtest::SelectedRows;
 using listtest::View;
 
@@ -156,19 +157,6 @@ TEST_F(ListInteractionTest, ViewRepaintsWhatRowsAndCellsChanged) {
     List().SetCell(0, 7, "Complete");
     QCoreApplication::processEvents();
     EXPECT_TRUE(recorder.painted.contains(view->CellRect(0, 7))) << "a cell after a paint";
-}
-
-// A drag with the mouse, as the user makes it: press on a row, move in two steps while the button
-// is held, release.
-void DragRow(fw::Listbox& list, fw::Int32 row, QPoint to) {
-    QCoreApplication::processEvents();
-    auto* viewport = View(list)->viewport();
-    const QPoint from = View(list)->CellRect(row, 0).center();
-    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, from);
-    QTest::mouseMove(viewport, (from + to) / 2);
-    QTest::mouseMove(viewport, to);
-    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, to);
-    QCoreApplication::processEvents();
 }
 
 TEST_F(ListInteractionTest, DraggingARowDropsItAtTheNearestRowBoundary) {

@@ -58,14 +58,6 @@ protected:
         }
     }
     bool PlayEnabled() { return window->TBPlay().Enabled(); }
-    // A press of the item's own button on the toolbar, as the user makes it.
-    void ClickToolbar(fw::ToolbarItem& item) {
-        QCoreApplication::processEvents();
-        QWidget* button = window->Toolbar()->widgetForAction(item.Action());
-        ASSERT_NE(button, nullptr) << item.Caption();
-        QTest::mouseClick(button, Qt::LeftButton);
-        QCoreApplication::processEvents();
-    }
     void DoubleClickRow(fw::Int32 row, Qt::KeyboardModifiers keys = Qt::NoModifier) {
         listtest::DoubleClickCell(List(), row, 0, 10, 9, keys);
     }

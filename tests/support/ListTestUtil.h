@@ -35,7 +35,6 @@ inline void ClickCell(fw::Listbox& list, fw::Int32 row, fw::Int32 column, int x,
     QCoreApplication::processEvents();
 }
 
-// A click in the middle of a cell's heading.
 // The events of a real double-click at x, y inside a cell: press, release, double-click,
 // release, with the keys given held.
 inline void DoubleClickCell(fw::Listbox& list, fw::Int32 row, fw::Int32 column, int x, int y,
@@ -54,6 +53,20 @@ inline void DoubleClickCell(fw::Listbox& list, fw::Int32 row, fw::Int32 column, 
     QCoreApplication::processEvents();
 }
 
+// A drag with the mouse, as the user makes it: press on a row, move in two steps while the button
+// is held, release at `to` in the viewport.
+inline void DragRow(fw::Listbox& list, fw::Int32 row, QPoint to) {
+    QCoreApplication::processEvents();
+    auto* viewport = View(list)->viewport();
+    const QPoint from = View(list)->CellRect(row, 0).center();
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, from);
+    QTest::mouseMove(viewport, (from + to) / 2);
+    QTest::mouseMove(viewport, to);
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, to);
+    QCoreApplication::processEvents();
+}
+
+// A click near the left end of a column's heading.
 inline void ClickHeading(fw::Listbox& list, fw::Int32 column) {
     QCoreApplication::processEvents();
     QHeaderView* header = View(list)->Header();

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
 
 #include <memory>
 #include <string>
@@ -13,6 +15,7 @@
 #include "framework/FolderItem.h"
 #include "framework/ModalUI.h"
 #include "framework/StaticText.h"
+#include "framework/ToolbarItem.h"
 #include "listview/CustomCellListbox.h"
 #include "mainwindow/Main.h"
 
@@ -43,6 +46,15 @@ protected:
         EXPECT_TRUE(f.open(QIODevice::WriteOnly)) << name;
         return std::make_shared<fw::FolderItem>(path.toStdString());
     }
+    // A press of the item's own button on the toolbar, as the user makes it.
+    void ClickToolbar(fw::ToolbarItem& item) {
+        QCoreApplication::processEvents();
+        QWidget* button = window->Toolbar()->widgetForAction(item.Action());
+        ASSERT_NE(button, nullptr) << item.Caption();
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+
     // Adds rows for files of these names.
     void AddRows(std::initializer_list<const char*> names) {
         for (const char* n : names) {
