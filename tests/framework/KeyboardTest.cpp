@@ -186,7 +186,6 @@ TEST_F(KeyboardOnX, TheServerTellsWhichKeyIsHeld) {
     const std::vector<Case> cases = {
         {"BackSpace", Keyboard::kDelete, Keyboard::kForwardDelete},
         {"Delete", Keyboard::kForwardDelete, Keyboard::kDelete},
-        {"KP_Delete", Keyboard::kForwardDelete, Keyboard::kDelete},
     };
     // No event is processed in between: only the server can know.
     for (const auto& c : cases) {
@@ -198,6 +197,45 @@ TEST_F(KeyboardOnX, TheServerTellsWhichKeyIsHeld) {
         ASSERT_TRUE(key.Release());
         EXPECT_FALSE(Keyboard::AsyncKeyDown(c.code));
     }
+}
+
+// The keypad's Del/. key types a dot while NumLock is on and deletes while it is off; its press,
+// as it reached the application, tells which. Only a press that said Delete makes it one.
+TEST_F(KeyboardOnX, TheKeypadsDelKeyIsForwardDeleteOnlyWhileItDeletes) {
+    QWidget widget;
+    widget.show();
+    widget.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&widget));
+    xkeys::PressesReaching presses(&widget);
+    // On again after off: what one press said is not kept for the next.
+    for (const bool numLock : {true, false, true}) {
+        SCOPED_TRACE(numLock ? "NumLock on" : "NumLock off");
+        xkeys::NumLock lock(presses, numLock);
+        ASSERT_TRUE(lock.Ok());
+        xkeys::HeldKey key("KP_Delete");
+        const int before = presses.count;
+        ASSERT_TRUE(key.Press());
+        ASSERT_TRUE(presses.WaitForPressAfter(before));
+        EXPECT_EQ(presses.lastKey, numLock ? Qt::Key_Period : Qt::Key_Delete);
+        EXPECT_EQ(Keyboard::AsyncKeyDown(Keyboard::kForwardDelete), !numLock);
+        EXPECT_FALSE(Keyboard::AsyncKeyDown(Keyboard::kDelete));
+        // The other Delete key is one whatever NumLock says.
+        {
+            xkeys::HeldKey del("Delete");
+            ASSERT_TRUE(del.Press());
+            EXPECT_TRUE(Keyboard::AsyncKeyDown(Keyboard::kForwardDelete));
+        }
+        ASSERT_TRUE(key.Release());
+        EXPECT_FALSE(Keyboard::AsyncKeyDown(Keyboard::kForwardDelete));
+    }
+
+    // Pressed while no window of ours had the keyboard, it never said that it deletes.
+    widget.hide();
+    QCoreApplication::processEvents();
+    xkeys::HeldKey key("KP_Delete");
+    ASSERT_TRUE(key.Press());
+    QTest::qWait(50);
+    EXPECT_FALSE(Keyboard::AsyncKeyDown(Keyboard::kForwardDelete));
 }
 
 TEST_F(KeyboardOnX, KeyEventsAloneHoldNoKey) {
