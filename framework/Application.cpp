@@ -59,11 +59,6 @@ void Runtime::ReleaseGlobals() {
 }
 
 void Runtime::SetApplication(std::shared_ptr<Application> app) {
-    // The toolkit's name, not its display name: a display name would be appended to the title
-    // of every other window and dialog.
-    if (app && !app->Name().empty() && QCoreApplication::instance() != nullptr) {
-        QCoreApplication::setApplicationName(QString::fromStdString(app->Name()));
-    }
     Current() = std::move(app);
 }
 

@@ -29,6 +29,26 @@ std::set<int>& Down() {
     return keys;
 }
 
+// The keypad's Del/. key is Delete only while NumLock is off; with NumLock on it types a dot,
+// yet its own, unshifted symbol stays KP_Delete. Which of the two it is, only its press says: the
+// X keycodes whose last press came as Delete, until their release.
+std::set<quint32>& PressedAsDelete() {
+    static std::set<quint32> keycodes;
+    return keycodes;
+}
+
+void NoteKey(const QKeyEvent& key) {
+    if (key.type() == QEvent::KeyRelease) {
+        if (!key.isAutoRepeat()) {
+            PressedAsDelete().erase(key.nativeScanCode());
+        }
+    } else if (key.key() == Qt::Key_Delete) {
+        PressedAsDelete().insert(key.nativeScanCode());
+    } else {
+        PressedAsDelete().erase(key.nativeScanCode());
+    }
+}
+
 Int32 VirtualCodeOf(int qtKey) {
     switch (qtKey) {
         case Qt::Key_Backspace:
@@ -70,6 +90,7 @@ protected:
             case QEvent::ShortcutOverride:
             case QEvent::KeyRelease: {
                 const auto* key = static_cast<QKeyEvent*>(event);
+                NoteKey(*key);
                 const Int32 code = VirtualCodeOf(key->key());
                 if (code < 0) {
                     break;
@@ -108,12 +129,13 @@ constexpr std::uint32_t kXkBackSpace = 0xff08;
 constexpr std::uint32_t kXkDelete = 0xffff;
 constexpr std::uint32_t kXkKpDelete = 0xff9f;
 
-bool IsKeysymOf(Int32 virtualKeyCode, std::uint32_t keysym) {
+bool IsKeyOf(Int32 virtualKeyCode, std::uint32_t keysym, xcb_keycode_t keycode) {
     switch (virtualKeyCode) {
         case Keyboard::kDelete:
             return keysym == kXkBackSpace;
         case Keyboard::kForwardDelete:
-            return keysym == kXkDelete || keysym == kXkKpDelete;
+            return keysym == kXkDelete ||
+                   (keysym == kXkKpDelete && PressedAsDelete().contains(keycode));
         default:
             return false;
     }
@@ -158,9 +180,9 @@ std::optional<bool> ServerKeyDown(Int32 virtualKeyCode) {
     for (int i = 0; i < listed; ++i) {
         // Only a key's own, unshifted symbol names it: some layouts put Delete on a shifted
         // level of a letter, which would make that letter a delete key.
-        const int keycode = first + i;
+        const auto keycode = static_cast<xcb_keycode_t>(first + i);
         const bool held = (keymap->keys[keycode / 8] >> (keycode % 8)) & 1;
-        if (held && IsKeysymOf(virtualKeyCode, keysyms[i * perKeycode])) {
+        if (held && IsKeyOf(virtualKeyCode, keysyms[i * perKeycode], keycode)) {
             return true;
         }
     }

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMessageBox>
 
+#include "framework/Application.h"
 #include "framework/Mouse.h"
 #include "framework/Window.h"
 
@@ -44,12 +45,21 @@ private:
     QStringList patterns_;
 };
 
+// The application is named as a bundle names it, after its folder: the one that holds the
+// executable's folder (build/Tunemill/bin/tunemill is "Tunemill"). An executable with no such
+// folder keeps its own name.
+QString ApplicationName() {
+    const QFileInfo executable(QString::fromStdString(Runtime::ExecutablePath()));
+    const QString folder = QFileInfo(executable.path()).path();
+    const QString name = QFileInfo(folder).fileName();
+    return name.isEmpty() ? executable.fileName() : name;
+}
+
 class QtModalUI : public ModalUI {
 public:
     void ShowMessage(const std::string& text) override {
         QMessageBox box(QApplication::activeWindow());
-        // Titled by the program's name, never left to the platform's choice of the executable's.
-        box.setWindowTitle(QApplication::applicationDisplayName());
+        box.setWindowTitle(ApplicationName());
         box.setText(QString::fromStdString(text));
         box.setStandardButtons(QMessageBox::Ok);
         box.exec();

@@ -10,10 +10,14 @@
 #include "app/App.h"
 #include "app/FileTypes.h"
 #include "app/Resources.h"
+#include "app/Startup.h"
 #include "framework/FileType.h"
 #include "framework/FolderItem.h"
 #include "framework/ModalUI.h"
 #include "framework/MsgBox.h"
+#include "framework/ToolbarItem.h"
+#include "framework/Window.h"
+#include "mainwindow/Main.h"
 #include "support/MessageBoxes.h"
 #include "support/WindowTestUtil.h"
 
@@ -90,12 +94,53 @@ TEST(ApplicationObject, IsTheOneRegisteredAndKnowsTheExecutable) {
     EXPECT_EQ(app->ExecutableFile()->NativePath(), "/opt/Some App/bin/tunemill");
 }
 
-// The executable is "tunemill"; the user knows the program as its window names it.
-TEST(ApplicationObject, NamesTheProgramInItsMessageBoxes) {
+// The executable is "tunemill"; the user knows the program as its window and its folder name
+// it. The name is the folder's, so a box before the application object stands bears it too.
+TEST(ApplicationFolder, NamesTheProgramInItsMessageBoxes) {
     fw::SetModalUI(nullptr);
-    const auto boxes = testutil::BoxesShownBy([] { fw::MsgBox("파일을 찾을 수 없습니다."); });
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].title.toStdString(), "Tunemill");
+    const auto app = fw::Runtime::CurrentApplication();
+    for (const bool registered : {true, false}) {
+        SCOPED_TRACE(registered ? "application registered" : "no application yet");
+        fw::Runtime::SetApplication(registered ? app : nullptr);
+        const auto boxes = testutil::BoxesShownBy([] { fw::MsgBox("파일을 찾을 수 없습니다."); });
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].title.toStdString(), "Tunemill");
+    }
+    fw::Runtime::SetApplication(app);
+}
+
+// What stands once the framework has initialised itself and after each step of start-up: each
+// step finished before the next, each doing its own part alone.
+TEST(StartUp, SetsUpTheTypeThenTheApplicationThenTheMainWindow) {
+    const auto standing = [] {
+        std::vector<std::string> what;
+        if (fw::FileTypeNamed("Audio") != nullptr) {
+            what.push_back("type Audio");
+        }
+        if (App::Current() != nullptr) {
+            what.push_back("App");
+        }
+        if (fw::Window::FindOpen<Main>() != nullptr) {
+            what.push_back("Main");
+        }
+        return what;
+    };
+    FileTypes::pAudio.reset();
+    fw::Runtime::SetApplication(nullptr);
+    std::vector<std::vector<std::string>> after = {standing()};
+    for (const StartupStep step : StartupSteps()) {
+        step();
+        after.push_back(standing());
+    }
+    EXPECT_EQ(after,
+              (std::vector<std::vector<std::string>>{
+                  {}, {"type Audio"}, {"type Audio", "App"}, {"type Audio", "App", "Main"}}));
+    const auto window = fw::Window::FindOpen<Main>();
+    ASSERT_NE(window, nullptr);
+    // Its controls found their pictures through the application object.
+    EXPECT_NE(window->TBPlay().Image(), nullptr);
+    EXPECT_NE(window->TBConvert().Image(), nullptr);
+    window->Close();
 }
 
 TEST(ResourcesFolder, IsBesideTheExecutablesFolder) {

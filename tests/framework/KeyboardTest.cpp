@@ -186,7 +186,6 @@ TEST_F(KeyboardOnX, TheServerTellsWhichKeyIsHeld) {
     const std::vector<Case> cases = {
         {"BackSpace", Keyboard::kDelete, Keyboard::kForwardDelete},
         {"Delete", Keyboard::kForwardDelete, Keyboard::kDelete},
-        {"KP_Delete", Keyboard::kForwardDelete, Keyboard::kDelete},
     };
     // No event is processed in between: only the server can know.
     for (const auto& c : cases) {
@@ -198,6 +197,88 @@ TEST_F(KeyboardOnX, TheServerTellsWhichKeyIsHeld) {
         ASSERT_TRUE(key.Release());
         EXPECT_FALSE(Keyboard::AsyncKeyDown(c.code));
     }
+}
+
+// The keypad's Del/. key types a dot while NumLock is on and deletes while it is off; its press,
+// as it reached the application, tells which. Only a press that said Delete makes it one.
+class KeypadOnX : public KeyboardOnX {
+protected:
+    void SetUp() override {
+        KeyboardOnX::SetUp();
+        if (!IsSkipped()) {
+            TakeKeyboard();
+        }
+    }
+
+    void TakeKeyboard() {
+        widget.show();
+        widget.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&widget));
+    }
+    // No window of ours has the keyboard: its keys' events go elsewhere.
+    void LoseKeyboard() {
+        widget.hide();
+        QCoreApplication::processEvents();
+    }
+    // Presses the key in the server and waits until its press has reached the widget.
+    void PressHeard(xkeys::HeldKey& key) {
+        const int before = presses.count;
+        ASSERT_TRUE(key.Press());
+        ASSERT_TRUE(presses.WaitForPressAfter(before));
+    }
+
+    QWidget widget;
+    xkeys::PressesReaching presses{&widget};
+    xkeys::HeldKey keypad{"KP_Delete"};
+};
+
+TEST_F(KeypadOnX, IsForwardDeleteOnlyWhileItDeletes) {
+    // On again after off: what one press said is not kept for the next.
+    for (const bool numLock : {true, false, true}) {
+        SCOPED_TRACE(numLock ? "NumLock on" : "NumLock off");
+        xkeys::NumLock lock(presses, numLock);
+        ASSERT_TRUE(lock.Ok());
+        PressHeard(keypad);
+        EXPECT_EQ(presses.lastKey, numLock ? Qt::Key_Period : Qt::Key_Delete);
+        EXPECT_EQ(Keyboard::AsyncKeyDown(Keyboard::kForwardDelete), !numLock);
+        EXPECT_FALSE(Keyboard::AsyncKeyDown(Keyboard::kDelete));
+        // The other Delete key is one whatever NumLock says.
+        {
+            xkeys::HeldKey del("Delete");
+            ASSERT_TRUE(del.Press());
+            EXPECT_TRUE(Keyboard::AsyncKeyDown(Keyboard::kForwardDelete));
+        }
+        ASSERT_TRUE(keypad.Release());
+        EXPECT_FALSE(Keyboard::AsyncKeyDown(Keyboard::kForwardDelete));
+    }
+}
+
+// Where a press or a release went to another window, only what was heard counts.
+TEST_F(KeypadOnX, GoesByThePressesHeard) {
+    xkeys::NumLock lock(presses, false);
+    ASSERT_TRUE(lock.Ok());
+
+    // Pressed as Delete, then let go and NumLock turned on elsewhere: its next press, a dot.
+    PressHeard(keypad);
+    ASSERT_TRUE(Keyboard::AsyncKeyDown(Keyboard::kForwardDelete));
+    LoseKeyboard();
+    ASSERT_TRUE(keypad.Release());
+    ASSERT_TRUE(xkeys::Tap("Num_Lock"));
+    TakeKeyboard();
+    PressHeard(keypad);
+    EXPECT_EQ(presses.lastKey, Qt::Key_Period);
+    EXPECT_FALSE(Keyboard::AsyncKeyDown(Keyboard::kForwardDelete));
+    ASSERT_TRUE(keypad.Release());
+
+    // Pressed elsewhere, it never said that it deletes, though it did the time before.
+    ASSERT_EQ(presses.Tap("Num_Lock"), Qt::Key_NumLock);
+    ASSERT_EQ(presses.Tap("KP_Delete"), Qt::Key_Delete);
+    LoseKeyboard();
+    ASSERT_TRUE(keypad.Press());
+    QTest::qWait(50);
+    EXPECT_FALSE(Keyboard::AsyncKeyDown(Keyboard::kForwardDelete));
+    ASSERT_TRUE(keypad.Release());
+    TakeKeyboard();
 }
 
 TEST_F(KeyboardOnX, KeyEventsAloneHoldNoKey) {

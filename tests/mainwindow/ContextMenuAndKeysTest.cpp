@@ -414,7 +414,7 @@ protected:
         fw::SetModalUI(ui);
         window->Widget()->show();
         Activate();
-        View(List())->installEventFilter(&presses);
+        presses = std::make_unique<xkeys::PressesReaching>(View(List()));
     }
     void TearDown() override {
         if (window) {
@@ -430,29 +430,12 @@ protected:
         View(List())->setFocus();
     }
 
-    // Counts the presses that reach the list, so that a test knows when a key it pressed in
-    // the server has been handled.
-    class Presses : public QObject {
-    public:
-        int count = 0;
-
-    protected:
-        bool eventFilter(QObject* watched, QEvent* event) override {
-            if (event->type() == QEvent::KeyPress) {
-                ++count;
-            }
-            return QObject::eventFilter(watched, event);
-        }
-    };
-
     // Taps a key in the server and waits until the list has handled it.
-    void Tap(const char* keysym) {
-        const int before = presses.count;
-        ASSERT_TRUE(xkeys::Tap(keysym));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return presses.count > before; }, 5000)) << keysym;
-    }
+    void Tap(const char* keysym) { EXPECT_NE(presses->Tap(keysym), 0) << keysym; }
 
-    Presses presses;
+    // The presses that reach the list, so that a test knows when a key it pressed in the server
+    // has been handled.
+    std::unique_ptr<xkeys::PressesReaching> presses;
 };
 
 TEST_F(DeleteKeysOnX, TheKeyLetGoWhileTheRefusalIsUpRemovesNothingAfter) {
@@ -493,6 +476,42 @@ TEST_F(DeleteKeysOnX, TheKeyLetGoWhileTheRefusalIsUpRemovesNothingAfter) {
     Tap("Right");
     EXPECT_EQ(ColumnTexts(List(), 0), (std::vector<std::string>{"a.wav", "d.wav"}));
     EXPECT_EQ(ui->Messages().size(), 1u);
+}
+
+// The keypad's Del/. key removes only while it deletes: with NumLock on it types a dot, and a dot
+// removes nothing, neither as it is pressed nor while it is held. The other delete keys remove
+// whatever NumLock says.
+TEST_F(DeleteKeysOnX, TheKeypadsDotRemovesNothing) {
+    struct Case {
+        const char* keysym;
+        bool numLock;
+        bool removes;
+    };
+    const std::vector<Case> cases = {
+        {"KP_Delete", true, false}, {"KP_Delete", false, true}, {"Delete", true, true},
+        {"Delete", false, true},    {"BackSpace", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.keysym) + (c.numLock ? ", NumLock on" : ", NumLock off"));
+        // Set before there are rows: finding out what the keypad key does presses it.
+        xkeys::NumLock lock(*presses, c.numLock);
+        ASSERT_TRUE(lock.Ok());
+        AddRows({"a.wav", "b.wav", "c.wav"});
+        List().SetListIndex(0);
+        xkeys::HeldKey key(c.keysym);
+        const int before = presses->count;
+        ASSERT_TRUE(key.Press());
+        ASSERT_TRUE(presses->WaitForPressAfter(before));
+        EXPECT_EQ(List().ListCount(), c.removes ? 2 : 3);
+        // Another key while it is held. A repetition of the held key in between would find
+        // nothing selected, or remove what this key would have: one row either way.
+        List().SetListIndex(0);
+        Tap("Right");
+        EXPECT_EQ(List().ListCount(), c.removes ? 1 : 3);
+        ASSERT_TRUE(key.Release());
+        List().DeleteAllRows();
+    }
+    EXPECT_TRUE(ui->Messages().empty());
 }
 
 }  // namespace

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <span>
+
+// What the program does at start-up once the framework has initialised itself, step by step:
+// each finished before the next, then the event loop runs.
+using StartupStep = void (*)();
+std::span<const StartupStep> StartupSteps();
