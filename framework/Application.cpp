@@ -1,6 +1,9 @@
 #include "framework/Application.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include "framework/FirstPaintProbe.h"
 #include "framework/FolderItem.h"
@@ -27,6 +30,7 @@ std::string& ExecutableOverride() {
 
 struct Runtime::Impl {
     std::unique_ptr<QApplication> app;
+    QTranslator toolkitTexts;
 };
 
 std::shared_ptr<FolderItem> Application::ExecutableFile() const {
@@ -35,6 +39,16 @@ std::shared_ptr<FolderItem> Application::ExecutableFile() const {
 
 Runtime::Runtime(int& argc, char** argv) : impl_(std::make_unique<Impl>()) {
     impl_->app = std::make_unique<QApplication>(argc, argv);
+    // What the toolkit draws itself (the dialogs' buttons and labels, a message box's button)
+    // speaks the desktop's language, as a platform's own dialogs do; the program's texts are
+    // never translated. Loaded before any window exists, so nothing is drawn in English first.
+    // Without a translation for the locale nothing changes. A right-to-left language would also
+    // mirror the program's window, which is laid out by its own coordinates: the direction stays.
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+    if (impl_->toolkitTexts.load(QLocale::system(), "qtbase", "_",
+                                 QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(&impl_->toolkitTexts);
+    }
     // Headings, toolbar captions and message boxes are the desktop's own text: "System".
     QFont font = QApplication::font();
     font.setFamily(SystemFamily());

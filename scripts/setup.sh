@@ -5,7 +5,8 @@ set -euo pipefail
 
 packages=(
     g++ cmake ninja-build pkg-config
-    qt6-base-dev qt6-multimedia-dev qt6-image-formats-plugins libqt6opengl6-dev libxkbcommon-dev libxcb1-dev
+    qt6-base-dev qt6-multimedia-dev qt6-image-formats-plugins qt6-translations-l10n
+    libqt6opengl6-dev libxkbcommon-dev libxcb1-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     ffmpeg fonts-nanum fonts-dejavu-core xvfb xauth imagemagick xdotool
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-ugly gstreamer1.0-libav
