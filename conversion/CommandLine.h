@@ -5,8 +5,9 @@
 #include "framework/Core.h"
 
 // A text to stand between single quotes in a /bin/sh command line: each single quote in it
-// closes the quoting, adds an escaped quote and opens it again ('\''), so the text reaches the
-// program as one unchanged argument whatever it holds.
+// closes the quoting, adds an escaped quote and opens it again ('\''), and each byte that is
+// not UTF-8 is made by the shell ('"$(printf '\351')"'), so the text reaches the program as one
+// unchanged argument whatever it holds, while the line itself stays UTF-8.
 std::string QuotedForShell(const std::string& text);
 
 // The line that converts one file:

@@ -504,8 +504,20 @@ public:
 
 private:
     static bool IsAsciiCapital(char ch) { return ch >= 'A' && ch <= 'Z'; }
+    // A file's name is its bytes, and one that is not UTF-8 would decode with a replacement
+    // character for each byte that is not, so that caf\xe9 and caf\xe8 were one name: each such
+    // byte stands for a character of its own instead, from U+DC80 on, as no letter does.
     static QString Q(std::string_view text) {
-        return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+        QString out;
+        for (std::size_t start = 0; start < text.size();) {
+            const std::size_t valid = ValidUtf8Length(text.substr(start));
+            out += QString::fromUtf8(text.data() + start, static_cast<qsizetype>(valid));
+            if (start + valid < text.size()) {
+                out += QChar(0xDC00 + static_cast<unsigned char>(text[start + valid]));
+            }
+            start += valid + 1;
+        }
+        return out;
     }
     std::string_view Folded(std::size_t i) const {
         return std::string_view(folded_).substr(at_[i], at_[i + 1] - at_[i]);

@@ -502,19 +502,29 @@ std::vector<std::shared_ptr<FolderItem>> ListboxView::AcceptableFiles(const QMim
     if (!list || mime == nullptr || !mime->hasUrls()) {
         return files;
     }
-    for (const QUrl& url : mime->urls()) {
-        if (!url.isLocalFile()) {
+    // The addresses as they were sent: a file's name is its bytes, and QUrl would turn one that
+    // is not UTF-8 into another name. "file:" and an empty host or localhost, then the path.
+    for (QByteArray line : mime->data("text/uri-list").split('\n')) {
+        line = line.trimmed();
+        constexpr std::string_view kScheme = "file://";
+        if (!line.startsWith(kScheme.data())) {
             continue;
         }
-        const QString path = url.toLocalFile();
-        const QFileInfo info(path);
-        if (info.isDir()) {
+        const qsizetype pathStart = line.indexOf('/', static_cast<qsizetype>(kScheme.size()));
+        const QByteArray host = line.mid(static_cast<qsizetype>(kScheme.size()),
+                                         pathStart - static_cast<qsizetype>(kScheme.size()));
+        if (pathStart < 0 || !(host.isEmpty() || host.toLower() == "localhost")) {
+            continue;
+        }
+        const auto file = std::make_shared<FolderItem>(
+            QByteArray::fromPercentEncoding(line.mid(pathStart)).toStdString());
+        if (file->Directory()) {
             continue;
         }
         for (const auto& typeName : list->AcceptedFileTypes()) {
             const auto type = FileTypeNamed(typeName);
-            if (type && type->Matches(info.fileName().toStdString())) {
-                files.push_back(std::make_shared<FolderItem>(path.toStdString()));
+            if (type && type->Matches(file->Name())) {
+                files.push_back(file);
                 break;
             }
         }

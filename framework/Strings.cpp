@@ -102,13 +102,24 @@ std::string Replace(const std::string& text, const std::string& find, const std:
     if (find.empty()) {
         return text;
     }
-    QString s = Q(text);
-    const qsizetype at = s.indexOf(Q(find), 0, Qt::CaseInsensitive);
-    if (at < 0) {
-        return text;
+    const QString needle = Q(find);
+    // Searched piece by piece between the bytes that are not UTF-8, which no text matches and
+    // which a round trip through QString would lose.
+    for (std::size_t start = 0; start < text.size();) {
+        const std::string_view rest = std::string_view(text).substr(start);
+        const std::size_t valid = ValidUtf8Length(rest);
+        const QString piece = QString::fromUtf8(rest.data(), static_cast<qsizetype>(valid));
+        const qsizetype at = piece.indexOf(needle, 0, Qt::CaseInsensitive);
+        if (at >= 0) {
+            const std::size_t from =
+                start + static_cast<std::size_t>(piece.left(at).toUtf8().size());
+            const std::size_t length =
+                static_cast<std::size_t>(piece.sliced(at, needle.size()).toUtf8().size());
+            return std::string(text).replace(from, length, with);
+        }
+        start += valid + 1;
     }
-    s.replace(at, Q(find).size(), Q(with));
-    return s.toStdString();
+    return text;
 }
 
 std::string ReplaceAll(const std::string& text, const std::string& find, const std::string& with) {
@@ -149,6 +160,44 @@ bool EqualsIgnoringCase(const std::string& a, const std::string& b) {
         return a.size() == b.size() && AsciiLowercase(a) == AsciiLowercase(b);
     }
     return QString::compare(Q(a), Q(b), Qt::CaseInsensitive) == 0;
+}
+
+std::size_t ValidUtf8Length(std::string_view text) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const unsigned char lead = byte(i);
+        std::size_t length = 1;
+        // The range of the second byte narrows where a shorter form or a surrogate would result.
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        } else if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            low = lead == 0xE0 ? 0xA0 : 0x80;
+            high = lead == 0xED ? 0x9F : 0xBF;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return i;
+        }
+        if (i + length > text.size() || byte(i + 1) < low || byte(i + 1) > high) {
+            return i;
+        }
+        for (std::size_t k = 2; k < length; ++k) {
+            if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) {
+                return i;
+            }
+        }
+        i += length;
+    }
+    return i;
 }
 
 bool IsAscii(std::string_view text) {

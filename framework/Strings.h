@@ -17,10 +17,14 @@ std::string Mid(const std::string& text, Int32 start);
 std::string Mid(const std::string& text, Int32 start, Int32 length);
 std::string Lowercase(const std::string& text);
 // The first occurrence of find, letter case ignored; the text unchanged when find is absent.
+// Bytes that are not UTF-8 (a file's name in an older encoding) stay as they are.
 std::string Replace(const std::string& text, const std::string& find, const std::string& with);
 // Every occurrence of find, exactly as written.
 std::string ReplaceAll(const std::string& text, const std::string& find, const std::string& with);
 bool EqualsIgnoringCase(const std::string& a, const std::string& b);
+// The number of bytes at the start of the text that are well-formed UTF-8: all of them for a
+// text, but a file's name is its bytes, whatever the encoding it was written in.
+std::size_t ValidUtf8Length(std::string_view text);
 // Whether a text holds ASCII alone; such a text ignores case as its lower-case bytes do, which
 // spares the conversions where texts are compared by the hundred thousand.
 bool IsAscii(std::string_view text);

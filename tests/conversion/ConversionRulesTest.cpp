@@ -159,6 +159,9 @@ TEST(CommandLine, EveryPathReachesTheProgramAsOneUnchangedArgument) {
         {"a\\ b/Resources", "/m/back\\slash.wav", "/m/back\\slash-128k.mp3"},
         {"$(x)/Resources", "/m/$(touch marker).wav", "/m/`touch marker`;.mp3"},
         {"노래/Resources", "/m/-leading dash\t노래 🎵.wav", "/m/\"double\".mp3"},
+        // Names in older encodings: Latin-1 é, a lone byte beside a quote, a cut UTF-8 letter.
+        {"Resources", "/m/caf\xe9.wav", "/m/caf\xe9-128k.mp3"},
+        {"Resources", "/m/it's \xff'\xfe.wav", "/m/\xc3'-128k.mp3"},
     };
     for (const auto& c : cases) {
         QTemporaryDir dir;

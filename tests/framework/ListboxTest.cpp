@@ -424,6 +424,20 @@ TEST(ListboxTest, SortComparesNonAsciiTextsIgnoringCase) {
     EXPECT_EQ(texts.front(), "a");
 }
 
+// Names in an older encoding, whose bytes that are not UTF-8 would all decode to one
+// replacement character: they are still told apart, in the order of those bytes.
+TEST(ListboxTest, SortTellsNamesThatAreNotUtf8Apart) {
+    for (const bool ascending : {true, false}) {
+        SCOPED_TRACE(ascending ? "ascending" : "descending");
+        auto list = ListOf({"caf\xe9.wav", "caf\xe8.wav", "CAF\xe9.wav", "caf\xe7.wav"});
+        list->SortByColumn(0, ascending);
+        const std::vector<std::string> expected =
+            ascending ? std::vector<std::string>{"3", "1", "0", "2"}
+                      : std::vector<std::string>{"0", "2", "1", "3"};
+        EXPECT_EQ(Column(*list, 1), expected);
+    }
+}
+
 // Many names with long shared beginnings, some beyond ASCII, in a fixed scrambled order: the
 // list orders them as a stable sort by QString's case-insensitive comparison does, and every
 // row arrives whole, with its texts and its tag.

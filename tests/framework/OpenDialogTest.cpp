@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -76,6 +79,30 @@ TEST_F(OpenDialogTest, ExtensionsMatchInEitherLetterCase) {
     EXPECT_EQ(stillOpen, (std::vector<bool>{false}));
     ASSERT_TRUE(chosen.has_value());
     EXPECT_EQ(*chosen, dir.filePath("LOUD.MP3").toStdString());
+}
+
+// The dialog knows names only as text, and a name that is not UTF-8 as one with replacement
+// characters, which names no file: such a file is refused there, never listed as one that
+// cannot be converted or played.
+TEST_F(OpenDialogTest, AFileWhoseNameIsNotUtf8CannotBeChosen) {
+    const QByteArray raw = QFile::encodeName(dir.path()) + "/caf\xe9.wav";
+    QFile file;
+    ASSERT_TRUE(file.open(::open(raw.constData(), O_CREAT | O_WRONLY, 0644), QIODevice::WriteOnly,
+                          QFileDevice::AutoCloseHandle));
+    file.close();
+    // Qt says that it finds no such file, in a box of its own: closed here.
+    QTimer boxCloser;
+    QObject::connect(&boxCloser, &QTimer::timeout, [] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* box = qobject_cast<QMessageBox*>(w); box != nullptr && box->isVisible()) {
+                box->accept();
+            }
+        }
+    });
+    boxCloser.start(10);
+    std::vector<bool> stillOpen;
+    EXPECT_EQ(Choose({QString::fromUtf8("caf\xe9.wav")}, stillOpen), std::nullopt);
+    EXPECT_EQ(stillOpen, (std::vector<bool>{true}));
 }
 
 TEST_F(OpenDialogTest, NothingTypedThatFitsGivesNothing) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QString>
+
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -133,10 +136,64 @@ TEST(ReplaceTest, ReplacesOnlyTheFirstOccurrenceIgnoringCase) {
         {"파일.WMA", ".wma", ".mp3", "파일.mp3"},
         {"ÀB ab", "àb", "x", "x ab"},
         {"😀.OGG😀.ogg", ".ogg", ".mp3", "😀.mp3😀.ogg"},
+        // A name's bytes in an older encoding stay as they are.
+        {"caf\xe9.WAV", ".wav", ".mp3", "caf\xe9.mp3"},
+        {"\xff.Wav\xfe.wav", ".wav", "-1", "\xff-1\xfe.wav"},
+        {"\xe9\xe9", ".wav", ".mp3", "\xe9\xe9"},
+        {"\xc3.ogg\xc3", ".OGG", "é", "\xc3é\xc3"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("Replace(\"" + c.text + "\", \"" + c.find + "\", \"" + c.with + "\")");
         EXPECT_EQ(fw::Replace(c.text, c.find, c.with), c.expected);
+    }
+}
+
+TEST(ValidUtf8LengthTest, CountsTheWellFormedBytesAtTheStart) {
+    struct Case {
+        std::string text;
+        std::size_t valid;
+    };
+    const std::vector<Case> cases = {
+        {"", 0},
+        {"song.wav", 8},
+        {"노래 🎵.wav", std::string("노래 🎵.wav").size()},
+        {"caf\xe9.wav", 3},       // Latin-1
+        {"\xc3\xa9\xc3", 2},      // a letter cut short
+        {"a\xf0\x9f\x8e", 1},     // a cut four-byte letter
+        {"\xc0\xaf", 0},          // a slash in too long a form
+        {"\xe0\x80\xaf", 0},      // the same in three bytes
+        {"\xed\xa0\x80", 0},      // a surrogate
+        {"\xf4\x90\x80\x80", 0},  // past U+10FFFF
+        {"\xf5\x80\x80\x80", 0},  // no such lead byte
+        {"\x80", 0},              // a continuation byte alone
+        {"ok\xe2\x82\xacok", 7},  // the euro sign, whole
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(fw::ValidUtf8Length(c.text), c.valid) << testing::PrintToString(c.text);
+    }
+}
+
+// Where the text is well-formed Qt's UTF-8 round-trips it exactly, and where it is not, not.
+TEST(ValidUtf8LengthTest, AgreesWithQtsDecoderOnRandomBytes) {
+    std::mt19937 rng(7);
+    // Bytes from the ranges that decide: ASCII, continuation bytes and every kind of lead byte.
+    const std::vector<unsigned char> alphabet = {'a',  0x80, 0x8F, 0x90, 0x9F, 0xA0,
+                                                 0xBF, 0xC0, 0xC2, 0xDF, 0xE0, 0xE1,
+                                                 0xED, 0xEF, 0xF0, 0xF4, 0xF5, 0xFF};
+    for (int round = 0; round < 20000; ++round) {
+        std::string text(std::uniform_int_distribution<std::size_t>(0, 6)(rng), 'a');
+        for (char& ch : text) {
+            ch = static_cast<char>(alphabet[rng() % alphabet.size()]);
+        }
+        const std::size_t valid = fw::ValidUtf8Length(text);
+        const auto roundTrips = [](const std::string& t) {
+            return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())).toStdString() == t;
+        };
+        ASSERT_LE(valid, text.size());
+        EXPECT_TRUE(roundTrips(text.substr(0, valid))) << testing::PrintToString(text);
+        if (valid < text.size()) {
+            EXPECT_FALSE(roundTrips(text.substr(0, valid + 4))) << testing::PrintToString(text);
+        }
     }
 }
 

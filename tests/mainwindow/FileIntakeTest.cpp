@@ -1,3 +1,7 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -313,6 +317,30 @@ TEST_F(FileIntake, DroppedNamesArriveUnchanged) {
         const std::string full = List().Cell(r, 2) + "/" + List().Cell(r, 0);
         EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(full))) << full;
     }
+}
+
+// Old archives name files in Latin-1 and other encodings; a file manager sends such a name's
+// bytes escaped one by one, and the row keeps them, so that its path is the file's own.
+TEST_F(FileIntake, ADroppedNameThatIsNotUtf8KeepsItsBytes) {
+    const std::vector<std::string> names = {"caf\xe9.wav", "\xff\xfe 100%.MP3", "\xc3.ogg"};
+    QByteArray uris;
+    for (const auto& name : names) {
+        const std::string path = dir.path().toStdString() + "/" + name;
+        const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY, 0644);
+        ASSERT_GE(fd, 0) << name;
+        ::close(fd);
+        uris += "file://" + QByteArray::fromStdString(path).toPercentEncoding("/") + "\r\n";
+    }
+    QMimeData mime;
+    mime.setData("text/uri-list", uris);
+    EXPECT_TRUE(DragAndDrop(mime));
+    EXPECT_EQ(Column(0), names);
+    for (int r = 0; r < List().ListCount(); ++r) {
+        const std::string full = List().Cell(r, 2) + "/" + List().Cell(r, 0);
+        struct stat file {};
+        EXPECT_EQ(::stat(full.c_str(), &file), 0) << testing::PrintToString(full);
+    }
+    EXPECT_EQ(Column(1), (std::vector<std::string>{"wav", "mp3", "ogg"}));
 }
 
 TEST_F(FileIntake, DropStatusCountsTheSelectionToo) {
