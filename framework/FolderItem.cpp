@@ -1,12 +1,13 @@
 #include "framework/FolderItem.h"
 
-#include <QFileInfo>
 #include <QString>
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 #include <system_error>
 #include <thread>
@@ -18,14 +19,6 @@
 #include "framework/Strings.h"
 
 namespace fw {
-
-namespace {
-
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
-
-}  // namespace
 
 FolderItem::FolderItem(std::string path) : path_(std::move(path)) {
     // Keep the root as "/" but drop a trailing separator elsewhere, so Name and Parent agree.
@@ -55,17 +48,32 @@ std::string FolderItem::ShellPath() const {
     return ReplaceAll(path_, " ", "\\ ");
 }
 
+namespace {
+
+// What the system says of the file at the path, through a link: asked with the path's own
+// bytes, since a name need not be UTF-8 and a QString would hold another one.
+std::optional<struct stat> StatOf(const std::string& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) {
+        return std::nullopt;
+    }
+    return info;
+}
+
+}  // namespace
+
 bool FolderItem::Exists() const {
-    return QFileInfo::exists(Q(path_));
+    return StatOf(path_).has_value();
 }
 
 std::int64_t FolderItem::Length() const {
-    const QFileInfo info(Q(path_));
-    return info.isFile() ? info.size() : 0;
+    const auto info = StatOf(path_);
+    return info && S_ISREG(info->st_mode) ? static_cast<std::int64_t>(info->st_size) : 0;
 }
 
 bool FolderItem::Directory() const {
-    return QFileInfo(Q(path_)).isDir();
+    const auto info = StatOf(path_);
+    return info && S_ISDIR(info->st_mode);
 }
 
 std::shared_ptr<FolderItem> FolderItem::Child(const std::string& name) const {
@@ -316,8 +324,8 @@ std::shared_ptr<Picture> FolderItem::OpenAsPicture() const {
 }
 
 std::shared_ptr<Movie> FolderItem::OpenAsMovie() const {
-    const QFileInfo info(Q(path_));
-    if (!info.isFile() || !info.isReadable()) {
+    const auto info = StatOf(path_);
+    if (!info || !S_ISREG(info->st_mode) || access(path_.c_str(), R_OK) != 0) {
         return nullptr;
     }
     return std::make_shared<Movie>(path_);

@@ -107,7 +107,7 @@ struct MoviePlayer::Engine {
         QObject::connect(&session->thread, &QThread::finished, session->context,
                          &QObject::deleteLater, Qt::DirectConnection);
         session->thread.start();
-        const QUrl url = QUrl::fromLocalFile(QString::fromStdString(movie->Path()));
+        const QUrl url = QUrl::fromLocalFile(QString::fromStdString(movie->PlayablePath()));
         const bool muted = !owner.speaker_;
         Session* s = session;
         s->Post([this, s, url, muted, generation = generation] {

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
@@ -16,6 +14,7 @@
 #include <vector>
 
 #include "framework/ModalUI.h"
+#include "support/RawNames.h"
 
 namespace {
 
@@ -85,11 +84,8 @@ TEST_F(OpenDialogTest, ExtensionsMatchInEitherLetterCase) {
 // characters, which names no file: such a file is refused there, never listed as one that
 // cannot be converted or played.
 TEST_F(OpenDialogTest, AFileWhoseNameIsNotUtf8CannotBeChosen) {
-    const QByteArray raw = QFile::encodeName(dir.path()) + "/caf\xe9.wav";
-    QFile file;
-    ASSERT_TRUE(file.open(::open(raw.constData(), O_CREAT | O_WRONLY, 0644), QIODevice::WriteOnly,
-                          QFileDevice::AutoCloseHandle));
-    file.close();
+    testutil::RawNamedFiles raw;
+    ASSERT_TRUE(raw.Make(dir.path().toStdString() + "/caf\xe9.wav"));
     // Qt says that it finds no such file, in a box of its own: closed here.
     QTimer boxCloser;
     QObject::connect(&boxCloser, &QTimer::timeout, [] {

@@ -1,6 +1,4 @@
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <QAction>
 #include <QApplication>
@@ -20,6 +18,7 @@
 #include "framework/ListboxView.h"
 #include "framework/ToolbarItem.h"
 #include "support/MainFixture.h"
+#include "support/RawNames.h"
 #include "support/WindowTestUtil.h"
 
 namespace {
@@ -323,12 +322,11 @@ TEST_F(FileIntake, DroppedNamesArriveUnchanged) {
 // bytes escaped one by one, and the row keeps them, so that its path is the file's own.
 TEST_F(FileIntake, ADroppedNameThatIsNotUtf8KeepsItsBytes) {
     const std::vector<std::string> names = {"caf\xe9.wav", "\xff\xfe 100%.MP3", "\xc3.ogg"};
+    testutil::RawNamedFiles raw;
     QByteArray uris;
     for (const auto& name : names) {
         const std::string path = dir.path().toStdString() + "/" + name;
-        const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY, 0644);
-        ASSERT_GE(fd, 0) << name;
-        ::close(fd);
+        ASSERT_TRUE(raw.Make(path)) << testing::PrintToString(name);
         uris += "file://" + QByteArray::fromStdString(path).toPercentEncoding("/") + "\r\n";
     }
     QMimeData mime;

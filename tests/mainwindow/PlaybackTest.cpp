@@ -20,6 +20,7 @@
 #include "framework/ToolbarItem.h"
 #include "support/ListTestUtil.h"
 #include "support/MainFixture.h"
+#include "support/RawNames.h"
 #include "support/SoundFiles.h"
 #include "support/Watchdog.h"
 
@@ -153,6 +154,27 @@ TEST_F(Playback, AwkwardNamesAndFoldersAreFound) {
         window->PlayMusic();
         EXPECT_EQ(Playing(), path);
     }
+    EXPECT_TRUE(ui->Messages().empty());
+}
+
+// A name in an older encoding has no text that names the file; it plays all the same.
+TEST_F(Playback, ANameThatIsNotUtf8Plays) {
+    const std::string made = AddTone("songs", "made.wav", 1.5);
+    const std::string path = dir.filePath("songs").toStdString() + "/caf\xe9 \xff.wav";
+    testutil::RawNamedFiles raw;
+    ASSERT_TRUE(raw.MoveTo(made, path));
+    List().DeleteAllRows();
+    window->AddAudioRow(std::make_shared<fw::FolderItem>(path));
+    List().SetListIndex(0);
+    window->PlayMusic();
+    EXPECT_EQ(Playing(), path);
+    // Playing, and still so well before its end: a file not found would stop it at once.
+    ASSERT_TRUE(WaitForPlay(false));
+    testutil::RunFor(600);
+    EXPECT_FALSE(PlayEnabled());
+    ASSERT_NE(window->Player().Backend(), nullptr);
+    EXPECT_EQ(window->Player().Backend()->error(), QMediaPlayer::NoError);
+    EXPECT_GT(window->Player().Backend()->position(), 0);
     EXPECT_TRUE(ui->Messages().empty());
 }
 
