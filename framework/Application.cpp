@@ -2,7 +2,6 @@
 
 #include <QApplication>
 
-#include "framework/FirstPaintProbe.h"
 #include "framework/FolderItem.h"
 #include "framework/Keyboard.h"
 #include "framework/QtGraphics.h"
@@ -41,7 +40,6 @@ Runtime::Runtime(int& argc, char** argv) : impl_(std::make_unique<Impl>()) {
     QApplication::setFont(font);
     InstallKeyboardTracking();
     InstallQuitOnTerminationSignals();
-    InstallFirstPaintProbe();
 }
 
 Runtime::~Runtime() {
