@@ -21,7 +21,7 @@ using ConversionRun = ConversionFixture;
 std::vector<std::string> Statuses(CustomCellListbox& list) {
     std::vector<std::string> out;
     for (int r = 0; r < list.ListCount(); ++r) {
-        out.push_back(list.Cell(r, 7));
+        out.push_back(list.Cell(r, column::kStatus));
     }
     return out;
 }
@@ -64,8 +64,8 @@ TEST_F(ConversionRun, AnEmptyListStartsNothing) {
 
 TEST_F(ConversionRun, RowsThatAreNotReadyArePassedOverAndStateIsKept) {
     AddRows({"a.wav", "b.wav"});
-    List().SetCell(0, 7, "Complete");
-    List().SetCell(1, 7, "Failed");
+    List().SetCell(0, column::kStatus, "Complete");
+    List().SetCell(1, column::kStatus, "Failed");
     window->Duration = 42;
     window->cAudioIndex = 9;
     window->cAudioNo = 8;
@@ -83,8 +83,8 @@ TEST_F(ConversionRun, StartsTheFirstReadyRowAndRecordsItBeforeAnyEvent) {
     AddRows({"a.wav", "b.wav"});
     window->audioIndex = 6;
     AddRows({"c.wav"});
-    List().SetCell(0, 7, "Complete");
-    List().SetCell(1, 7, "Complete");
+    List().SetCell(0, column::kStatus, "Complete");
+    List().SetCell(1, column::kStatus, "Complete");
     PressConvert();
     EXPECT_FALSE(window->TBConvert().Enabled());
     EXPECT_EQ(window->cAudioIndex, 2);
@@ -186,7 +186,7 @@ printf 'time=40.0\r' >&2
 gate 2
 mp3)");
     AddRows({"a.wav", "b.wav"});
-    List().SetCell(1, 7, "Complete");
+    List().SetCell(1, column::kStatus, "Complete");
     ASSERT_TRUE(listtest::View(List())->viewport()->isVisible());
     PressConvert();
     ASSERT_TRUE(WaitAt(1));
@@ -222,7 +222,7 @@ TEST_F(ConversionRun, RowsAddedDuringARunAreReached) {
 TEST_F(ConversionRun, AReadyRowMovedAboveTheConvertingRowWaitsForTheNextRun) {
     SetPlan("case \"$in\" in *b.wav) gate 1;; esac\nmp3");
     AddRows({"a.wav", "b.wav", "c.wav", "d.wav"});
-    List().SetCell(0, 7, "Complete");
+    List().SetCell(0, column::kStatus, "Complete");
     PressConvert();
     ASSERT_TRUE(WaitAt(1));
     // d above b: the list now reads a, d, b, c.
@@ -249,8 +249,8 @@ gate 3
 ;; esac
 mp3)");
     AddRows({"a.wav", "b.wav", "c.wav", "d.wav"});
-    List().SetCell(0, 7, "Complete");
-    List().SetCell(1, 7, "Complete");
+    List().SetCell(0, column::kStatus, "Complete");
+    List().SetCell(1, column::kStatus, "Complete");
     PressConvert();
     ASSERT_TRUE(WaitAt(1));
     ASSERT_EQ(window->cAudioIndex, 2);
@@ -280,8 +280,8 @@ mp3)");
 TEST_F(ConversionRun, RowsRemovedAboveTheConvertingRowBeforeItsEnd) {
     SetPlan("case \"$in\" in *c.wav) gate 1;; esac\nmp3");
     AddRows({"a.wav", "b.wav", "c.wav"});
-    List().SetCell(0, 7, "Complete");
-    List().SetCell(1, 7, "Complete");
+    List().SetCell(0, column::kStatus, "Complete");
+    List().SetCell(1, column::kStatus, "Complete");
     PressConvert();
     ASSERT_TRUE(WaitAt(1));
     List().SetSelected(0, true);
@@ -297,7 +297,7 @@ TEST_F(ConversionRun, RowsRemovedAboveTheConvertingRowBeforeItsEnd) {
 TEST_F(ConversionRun, TheConvertingRowSortedAwayEndsWhereItIsNow) {
     SetPlan("case \"$in\" in *b.wav) gate 1;; esac\nmp3");
     AddRows({"d.wav", "b.wav", "a.wav", "c.wav"});
-    List().SetCell(0, 7, "Complete");
+    List().SetCell(0, column::kStatus, "Complete");
     PressConvert();
     ASSERT_TRUE(WaitAt(1));
     ASSERT_EQ(window->cAudioNo, 2);
@@ -416,8 +416,8 @@ TEST_F(ConversionRun, AListedFileKeepsItsBytesWhateverTheOrderOrItsStatus) {
         for (const char* row : c.rows) {
             AddRows({row});
             WriteBytes(PathOf(row), QByteArray("bytes of ") + row);
-            if (List().Cell(List().LastIndex(), 0) == "c-128k.mp3") {
-                List().SetCell(List().LastIndex(), 7, c.listedStatus);
+            if (List().Cell(List().LastIndex(), column::kName) == "c-128k.mp3") {
+                List().SetCell(List().LastIndex(), column::kStatus, c.listedStatus);
             }
         }
         // Not listed: an earlier output, overwritten as before.

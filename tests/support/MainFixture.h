@@ -15,6 +15,7 @@
 #include "framework/StaticText.h"
 #include "listview/CustomCellListbox.h"
 #include "mainwindow/Main.h"
+#include "support/Columns.h"
 
 // A fresh main window per test, with dialogs and message boxes answered by a script, and a
 // temporary folder for files.
