@@ -1,9 +1,7 @@
 #include <QAction>
-#include <QAudioOutput>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QMediaPlayer>
 #include <QMouseEvent>
 #include <QTest>
 #include <QToolBar>
@@ -58,16 +56,23 @@ protected:
         }
     }
     bool PlayEnabled() { return window->TBPlay().Enabled(); }
-    // A press of the item's own button on the toolbar, as the user makes it.
-    void ClickToolbar(fw::ToolbarItem& item) {
+    // A press of the item's own button on the toolbar, as the user makes it; whether the button
+    // was enabled at the press. (Read before the events that come first, a player's Stop among
+    // them, it could differ from what the press met.)
+    bool ClickToolbar(fw::ToolbarItem& item) {
         QCoreApplication::processEvents();
         QWidget* button = window->Toolbar()->widgetForAction(item.Action());
-        ASSERT_NE(button, nullptr) << item.Caption();
+        if (button == nullptr) {
+            ADD_FAILURE() << "no button for " << item.Caption();
+            return false;
+        }
+        const bool enabled = item.Enabled();
         QTest::mouseClick(button, Qt::LeftButton);
         QCoreApplication::processEvents();
+        return enabled;
     }
     void DoubleClickRow(fw::Int32 row, Qt::KeyboardModifiers keys = Qt::NoModifier) {
-        listtest::DoubleClickCell(List(), row, 0, 10, 9, keys);
+        listtest::DoubleClickCell(List(), row, column::kName, 10, 9, keys);
     }
     bool WaitForPlay(bool enabled, int ms = 5000) {
         return testutil::WaitUntil([&] { return PlayEnabled() == enabled; }, ms);
@@ -170,7 +175,7 @@ TEST_F(Playback, ARowPlaysItsSourceWhateverItsStatus) {
     QFile(QString::fromStdString(source).replace(".wav", "-128k.mp3")).open(QIODevice::WriteOnly);
     for (const char* status : {"Converting...", "Complete", "Failed", "Ready"}) {
         SCOPED_TRACE(status);
-        List().SetCell(0, 7, status);
+        List().SetCell(0, column::kStatus, status);
         List().SetListIndex(0);
         window->Player().SetMovie(nullptr);
         window->PlayMusic();
@@ -266,7 +271,7 @@ TEST_F(Playback, PlayFollowsThePlayer) {
     window->PlayMusic();
     ASSERT_TRUE(WaitForPlay(false));
     DoubleClickRow(0);
-    EXPECT_EQ(Playing(), List().Cell(0, 2) + "/short.wav");
+    EXPECT_EQ(Playing(), List().Cell(0, column::kFolder) + "/short.wav");
     testutil::RunFor(300);
     EXPECT_FALSE(PlayEnabled());
     EXPECT_TRUE(WaitForPlay(true, 5000));
@@ -297,11 +302,10 @@ TEST_F(Playback, ARowPlaysWithItsSoundOn) {
     window->Player().SetSpeaker(false);
     List().SetListIndex(0);
     window->PlayMusic();
-    QMediaPlayer* backend = window->Player().Backend();
-    ASSERT_NE(backend, nullptr);
-    ASSERT_NE(backend->audioOutput(), nullptr);
-    EXPECT_FALSE(backend->audioOutput()->isMuted());
-    EXPECT_GT(backend->audioOutput()->volume(), 0.0f);
+    const auto backend = window->Player().Backend();
+    ASSERT_TRUE(backend.present);
+    EXPECT_FALSE(backend.muted);
+    EXPECT_GT(backend.volume, 0.0f);
     EXPECT_TRUE(window->Player().Speaker());
 }
 
@@ -350,7 +354,9 @@ protected:
         }
     }
 
-    std::string PathOf(fw::Int32 row) { return List().Cell(row, 2) + "/" + List().Cell(row, 0); }
+    std::string PathOf(fw::Int32 row) {
+        return List().Cell(row, column::kFolder) + "/" + List().Cell(row, column::kName);
+    }
 
     // What PlayMusic does with the first selected row, in the model.
     void ExpectPlayOf(fw::Int32 row) {
@@ -374,10 +380,8 @@ protected:
             DoubleClickRow(row);
             ExpectPlayOf(row);
         } else if (kind < 65) {
-            QCoreApplication::processEvents();
-            const bool enabled = PlayEnabled();
+            const bool enabled = ClickToolbar(window->TBPlay());
             log << " play" << (enabled ? "" : "(off)");
-            ClickToolbar(window->TBPlay());
             if (enabled) {
                 ExpectPlayOf(List().ListIndex());
             }
@@ -391,7 +395,7 @@ protected:
         } else if (kind < 88) {
             const fw::Int32 row = Pick(0, rows - 1);
             log << " del" << row;
-            listtest::ClickCell(List(), row, 0, 10, 9);
+            listtest::ClickCell(List(), row, column::kName, 10, 9);
             QTest::keyClick(listtest::View(List()), Qt::Key_Delete);
             if (List().ListCount() != rows - 1) {
                 failure = "the row was not removed";
