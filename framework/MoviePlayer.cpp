@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QSemaphore>
 #include <QThread>
+#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 
@@ -19,6 +20,15 @@
 
 namespace fw {
 
+namespace {
+
+// How long a backend may take to open its movie before it is taken for stuck in the deadlock
+// described below, and how often a movie is then opened afresh on a new backend.
+constexpr int kOpenGraceMs = 4000;
+constexpr int kOpenAttempts = 3;
+
+}  // namespace
+
 // Made at the first movie, so that a window whose player never plays never starts the media
 // backend. What the backend reports is turned into calls queued on the window's event loop, so
 // that the control's events never run inside SetMovie, Play or Stop.
@@ -29,7 +39,8 @@ namespace fw {
 // the backend deadlocks now and then, between a seek on the thread that owns the player and its
 // handler of a new stream on its streaming thread (the seeded playback test through the window
 // hangs so on the window's thread when the machine is loaded): on a thread of its own that stalls
-// one movie, never the window, and the next movie starts on a fresh backend.
+// one movie, never the window, and a movie whose backend has not opened it in time is opened
+// afresh on a new one.
 //
 // Lifetimes. A session's thread may stay stuck for ever, so nothing waits for it without a bound,
 // and it reaches the engine only through a link that the engine cuts when it goes: a session that
@@ -92,16 +103,28 @@ struct MoviePlayer::Engine {
     // The present movie has failed; the backend keeps a failed source as it is, so playing it
     // again needs it loaded afresh.
     bool failed = false;
+    // Play was asked for the present movie and not since stopped: a movie opened afresh plays.
+    bool playWanted = false;
+    // The present backend has opened its movie, and how many backends have tried.
+    bool opened = false;
+    int attempts = 0;
 
     void Load(const std::shared_ptr<fw::Movie>& movie) {
         ++generation;
         failed = false;
+        playWanted = false;
+        attempts = 0;
         Retire();
         // The retired backend reports nothing more, so its end is reported here.
         Report(false, generation);
-        if (!movie) {
-            return;
+        if (movie) {
+            Open(movie);
         }
+    }
+
+    void Open(const std::shared_ptr<fw::Movie>& movie) {
+        ++attempts;
+        opened = false;
         auto* thread = new QThread;
         auto* worker = new Worker;
         worker->moveToThread(thread);
@@ -116,6 +139,27 @@ struct MoviePlayer::Engine {
             w.backend->output.setMuted(muted);
             Watch(w, link, from);
             w.backend->player.setSource(url);
+            Send(link, [from](Engine& e) { e.opened = e.opened || from == e.generation; });
+        });
+        QTimer::singleShot(kOpenGraceMs, &context, [this, movie, from = generation] {
+            if (from != generation || opened || attempts >= kOpenAttempts) {
+                return;
+            }
+            // What the stuck backend may still report belongs to no movie of ours.
+            ++generation;
+            Retire();
+            Open(movie);
+            if (playWanted) {
+                PostPlay();
+            }
+        });
+    }
+
+    void PostPlay() {
+        session->Post([](Worker& w) {
+            if (w.backend) {
+                w.backend->player.play();
+            }
         });
     }
 
@@ -263,15 +307,13 @@ void MoviePlayer::Play() {
     if (e.failed || !e.session) {
         e.Load(movie_);
     }
-    e.session->Post([](Engine::Worker& w) {
-        if (w.backend) {
-            w.backend->player.play();
-        }
-    });
+    e.playWanted = true;
+    e.PostPlay();
 }
 
 void MoviePlayer::Stop() {
     if (engine_ && engine_->session) {
+        engine_->playWanted = false;
         engine_->session->Post([](Engine::Worker& w) {
             if (w.backend) {
                 w.backend->player.stop();

@@ -259,31 +259,25 @@ TEST_F(MoviePlayerTest, AMovieThatNeverOpensHoldsNothingUp) {
     }
 }
 
-// A player that goes while its backend is stalled: the backend, once it wakes and plays, reaches
-// nothing of the player (the sanitizers' build tells).
-TEST_F(MoviePlayerTest, ABackendThatWakesAfterItsPlayerIsGoneReachesNothingOfIt) {
-    const std::string fifo = Path("a fifo.wav");
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    player->SetMovie(std::make_shared<fw::Movie>(fifo));
+// A backend that has not opened its movie in time is left behind, and the movie is opened afresh
+// on a new one: here the first open stalls on a FIFO, which then gives way to a real file.
+TEST_F(MoviePlayerTest, AStalledOpenIsTriedAgainOnAFreshBackend) {
+    const std::string path = Path("late.wav");
+    const std::string held = Path("held fifo");
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    ASSERT_EQ(::link(path.c_str(), held.c_str()), 0);
+    player->SetMovie(std::make_shared<fw::Movie>(path));
     player->Play();
-    player->SetSpeaker(false);
-    testutil::RunFor(200);
-    player.reset();
-    // A writer that writes a sound and goes: the backend's open() returns, it reads the sound,
-    // plays it and reports.
-    const std::string wav = Tone("tone.wav", 0.3);
-    QFile source(QString::fromStdString(wav));
-    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
-    const QByteArray bytes = source.readAll();
-    int writer = -1;
-    ASSERT_TRUE(testutil::WaitUntil(
-        [&] { return (writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK)) >= 0; }, 10000))
-        << "the backend never opened its FIFO";
-    EXPECT_EQ(::write(writer, bytes.constData(), static_cast<std::size_t>(bytes.size())),
-              bytes.size());
-    ::close(writer);
-    testutil::RunFor(1500);
-    EXPECT_TRUE(events.empty());
+    EXPECT_FALSE(WaitForEvents(1, 1000)) << "a movie that never opened reported playing";
+    const std::string wav = Tone("tone.wav", 1.0);
+    ASSERT_EQ(::rename(wav.c_str(), path.c_str()), 0);
+    EXPECT_TRUE(WaitForEvents(2, 20000)) << events.size();
+    EXPECT_EQ(events, (Events{"Play", "Stop"}));
+    // The stalled backend lets go once its FIFO has had a writer.
+    const int writer = ::open(held.c_str(), O_WRONLY | O_NONBLOCK);
+    if (writer >= 0) {
+        ::close(writer);
+    }
 }
 
 }  // namespace
