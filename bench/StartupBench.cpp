@@ -1,5 +1,6 @@
-// Start-up as a user meets it: from the exec of the real executable until its first window has
-// been painted, beside a plain Qt window with an empty table started the same way.
+// Start-up as a user meets it: from the exec of the application (the benchmarks' copy, which
+// carries the first-paint probe) until its first window has been painted, beside a plain Qt
+// window with an empty table started the same way.
 
 #include <QApplication>
 #include <QMainWindow>
@@ -13,13 +14,10 @@
 #include <cstring>
 #include <vector>
 
-#include "framework/FirstPaintProbe.h"
-
 namespace {
 
 int PlainWindow(int argc, char** argv) {
     QApplication app(argc, argv);
-    fw::InstallFirstPaintProbe();
     QMainWindow window;
     window.setCentralWidget(new QTableView);
     window.resize(800, 500);
@@ -63,7 +61,7 @@ int main(int argc, char** argv) {
     }
     QCoreApplication app(argc, argv);
     const int runs = 11;
-    const double tunemill = MedianToFirstPaint(TUNEMILL_APP_DIR "/bin/tunemill", {}, runs);
+    const double tunemill = MedianToFirstPaint(TUNEMILL_PROBED_APP, {}, runs);
     const double plain =
         MedianToFirstPaint(QCoreApplication::applicationFilePath(), {"--plain"}, runs);
     std::printf(

@@ -5,7 +5,6 @@
 #include <QLocale>
 #include <QTranslator>
 
-#include "framework/FirstPaintProbe.h"
 #include "framework/FolderItem.h"
 #include "framework/Keyboard.h"
 #include "framework/QtGraphics.h"
@@ -55,7 +54,6 @@ Runtime::Runtime(int& argc, char** argv) : impl_(std::make_unique<Impl>()) {
     QApplication::setFont(font);
     InstallKeyboardTracking();
     InstallQuitOnTerminationSignals();
-    InstallFirstPaintProbe();
 }
 
 Runtime::~Runtime() {

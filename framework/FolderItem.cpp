@@ -9,8 +9,6 @@
 #include <algorithm>
 #include <optional>
 #include <string_view>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "framework/FileType.h"
@@ -154,63 +152,6 @@ std::uint64_t SortKey(std::string_view name) {
     return key;
 }
 
-// Runs each piece of work on a thread of its own, the first on the calling thread, and returns
-// once all are done. Where no thread can be had, the work runs here.
-template <class Work>
-void RunSideBySide(std::size_t count, Work work) {
-    std::vector<std::jthread> threads;
-    threads.reserve(count);
-    for (std::size_t k = 1; k < count; ++k) {
-        try {
-            threads.emplace_back(work, k);
-        } catch (const std::system_error&) {
-            work(k);
-        }
-    }
-    if (count > 0) {
-        work(0);
-    }
-}
-
-// Sorts a large folder's entries in parts, side by side, and merges the parts pairwise, also
-// side by side: names with long shared beginnings make each comparison a walk through two names,
-// and a folder of 100,000 such names took a third of the whole listing to sort on one thread.
-template <class T, class Less>
-void SortSideBySide(T* first, T* last, Less less) {
-    constexpr std::size_t kPartFrom = 2048;
-    const auto n = static_cast<std::size_t>(last - first);
-    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    const std::size_t parts =
-        std::min({cores, std::size_t{8}, std::max<std::size_t>(1, n / kPartFrom)});
-    if (parts <= 1) {
-        std::sort(first, last, less);
-        return;
-    }
-    std::vector<std::size_t> bound(parts + 1);
-    for (std::size_t k = 0; k <= parts; ++k) {
-        bound[k] = n * k / parts;
-    }
-    RunSideBySide(parts,
-                  [&](std::size_t k) { std::sort(first + bound[k], first + bound[k + 1], less); });
-    // Each round merges from one array into the other; a part without a partner is copied.
-    std::vector<T, LargePageAllocator<T>> other(n);
-    T* from = first;
-    T* to = other.data();
-    for (std::size_t width = 1; width < parts; width *= 2) {
-        const std::size_t pairs = (parts + 2 * width - 1) / (2 * width);
-        RunSideBySide(pairs, [&](std::size_t p) {
-            const std::size_t begin = bound[p * 2 * width];
-            const std::size_t middle = bound[std::min(p * 2 * width + width, parts)];
-            const std::size_t end = bound[std::min(p * 2 * width + 2 * width, parts)];
-            std::merge(from + begin, from + middle, from + middle, from + end, to + begin, less);
-        });
-        std::swap(from, to);
-    }
-    if (from != first) {
-        std::copy(from, from + n, first);
-    }
-}
-
 }  // namespace
 
 void FolderItem::List() const {
@@ -221,19 +162,6 @@ void FolderItem::List() const {
     Listing listing;
     if (DIR* dir = opendir(path_.c_str())) {
         const int fd = dirfd(dir);
-        // A large folder's listing gets room on large pages at once: one that grows by doubling
-        // writes everything again at each step, and takes a page fault for every 4 KiB it
-        // writes. A small folder never takes a large page. A folder's size tells a large one
-        // ahead on most file systems (tmpfs, ext4); elsewhere the count of entries read does.
-        constexpr off_t kLargeFolderSize = 64 * 1024;
-        constexpr std::size_t kManyEntries = 4096;
-        const auto makeRoom = [&listing] {
-            listing.names.reserve(kLargePage);
-            listing.entries.reserve((kLargePage + sizeof(Entry) - 1) / sizeof(Entry));
-        };
-        if (struct stat folder{}; fstat(fd, &folder) == 0 && folder.st_size >= kLargeFolderSize) {
-            makeRoom();
-        }
         while (const dirent* e = readdir(dir)) {
             const std::string_view name(e->d_name);
             if (name == "." || name == "..") {
@@ -251,9 +179,6 @@ void FolderItem::List() const {
                              : QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()))
                                    .toStdString();
             const std::string_view kept = decoded.empty() ? name : std::string_view(decoded);
-            if (listing.entries.size() == kManyEntries) {
-                makeRoom();
-            }
             listing.entries.push_back({SortKey(kept),
                                        static_cast<std::uint32_t>(listing.names.size()),
                                        static_cast<std::uint32_t>(kept.size()), directory});
@@ -261,25 +186,18 @@ void FolderItem::List() const {
         }
         closedir(dir);
     }
-    SortSideBySide(listing.entries.data(), listing.entries.data() + listing.entries.size(),
-                   [&listing](const Entry& a, const Entry& b) {
-                       if (a.key != b.key) {
-                           return a.key < b.key;
-                       }
-                       return LessAsUtf16(listing.Name(a), listing.Name(b));
-                   });
+    std::sort(listing.entries.begin(), listing.entries.end(),
+              [&listing](const Entry& a, const Entry& b) {
+                  if (a.key != b.key) {
+                      return a.key < b.key;
+                  }
+                  return LessAsUtf16(listing.Name(a), listing.Name(b));
+              });
     // The names are laid out again in their order, so that the entries are read one after
-    // another, from memory in that order too; the reads here are asked for ahead.
-    LargeText ordered;
+    // another, from memory in that order too.
+    std::string ordered;
     ordered.reserve(listing.names.size());
-    constexpr std::size_t kAhead = 8;
-    for (std::size_t i = 0; i < listing.entries.size(); ++i) {
-        if (i + kAhead < listing.entries.size()) {
-            const char* next = listing.names.data() + listing.entries[i + kAhead].at;
-            __builtin_prefetch(next);
-            __builtin_prefetch(next + 64);
-        }
-        Entry& e = listing.entries[i];
+    for (Entry& e : listing.entries) {
         const std::string_view name = listing.Name(e);
         e.at = static_cast<std::uint32_t>(ordered.size());
         ordered.append(name);

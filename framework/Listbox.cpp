@@ -102,17 +102,6 @@ void Listbox::RemoveRow(Int32 row) {
         throw OutOfBoundsException("RemoveRow " + std::to_string(row) + " of " +
                                    std::to_string(ListCount()) + " rows");
     }
-    // Rows are removed from the last to the first when many go at once: what destroying the
-    // rows before this one will touch is asked for ahead, so that their cache misses overlap
-    // instead of coming one after another.
-    constexpr Int32 kBlocksAhead = 16;
-    constexpr Int32 kObjectsAhead = 8;
-    if (row >= kBlocksAhead) {
-        rows_[static_cast<std::size_t>(row - kBlocksAhead)].cells.PrefetchBlocks();
-    }
-    if (row >= kObjectsAhead) {
-        rows_[static_cast<std::size_t>(row - kObjectsAhead)].cells.PrefetchTagObjects();
-    }
     // The row, with its tags, is destroyed only after the bookkeeping below; whoever still holds
     // one of its cell objects keeps it.
     Row removed = rows_.take(static_cast<std::size_t>(row));
@@ -173,13 +162,7 @@ std::string Listbox::Cell(Int32 row, Int32 column) const {
 Int32 Listbox::FindRow(Int32 column, std::string_view text, Int32 from) const {
     CheckColumn(column);
     const Int32 count = ListCount();
-    // Each row's texts lie in a block of their own, wherever the allocator put them; asking for
-    // a few rows ahead lets their cache misses overlap instead of coming one after another.
-    constexpr Int32 kAhead = 8;
     for (Int32 i = std::max<Int32>(from, 0); i < count; ++i) {
-        if (i < count - kAhead) {
-            rows_[static_cast<std::size_t>(i + kAhead)].cells.Prefetch();
-        }
         if (rows_[static_cast<std::size_t>(i)].cells.Text(static_cast<std::size_t>(column)) ==
             text) {
             return i;

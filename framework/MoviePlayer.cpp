@@ -1,17 +1,18 @@
 #include "framework/MoviePlayer.h"
 
 #include <QAudioOutput>
-#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QMediaPlayer>
 #include <QMetaObject>
+#include <QMutex>
+#include <QPointer>
 #include <QSemaphore>
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
 
-#include <atomic>
+#include <optional>
 #include <vector>
 
 #include "framework/Dispatch.h"
@@ -21,69 +22,92 @@ namespace fw {
 
 namespace {
 
-// How long a new backend may take to open its movie before it is taken for stuck in the
-// deadlock described below, and how often the movie is then opened afresh on a new backend.
+// How long a backend may take to open its movie before it is taken for stuck in the deadlock
+// described below, and how often a movie is then opened afresh on a new backend.
 constexpr int kOpenGraceMs = 4000;
 constexpr int kOpenAttempts = 3;
 
 }  // namespace
 
 // Made at the first movie, so that a window whose player never plays never starts the media
-// backend. The player's signals come from inside its own calls as well as from the event loop;
-// each is turned into a call queued on the event loop, so that the control's events never run
-// inside SetMovie, Play or Stop.
+// backend. What the backend reports is turned into calls queued on the window's event loop, so
+// that the control's events never run inside SetMovie, Play or Stop.
 //
-// Each movie gets a backend player of its own, on a thread of its own, and the window's thread
-// only ever posts work to it. One backend player reused for the next movie lets the end of the
-// earlier one reach it late on a loaded machine: the new movie then stops after a fraction of a
-// second, or at once, as if it had played to its end. And the backend can deadlock inside
-// setSource, between its seek on the calling thread and its own handler of a new stream on the
-// streaming thread; on a thread of its own that stalls one backend, never the window, and a
-// backend that has not opened its movie in time is left behind for a fresh one.
+// Each movie gets a backend player of its own, on a thread of its own. One backend player reused
+// for the next movie lets the end of the earlier one reach it late on a loaded machine: the new
+// movie then stops after a fraction of a second, or at once, as if it had played to its end. And
+// the backend deadlocks now and then, between a seek on the thread that owns the player and its
+// handler of a new stream on its streaming thread (the seeded playback test through the window
+// hangs so on the window's thread when the machine is loaded): on a thread of its own that stalls
+// one movie, never the window, and a movie whose backend has not opened it in time is opened
+// afresh on a new one.
+//
+// Lifetimes. A session's thread may stay stuck for ever, so nothing waits for it without a bound,
+// and it reaches the engine only through a link that the engine cuts when it goes: a session that
+// wakes after the engine is gone reaches nothing freed. The window's thread posts work to a
+// session only until it retires it; the session's objects are deleted on its own thread when it
+// ends, and its QThread on the window's thread after that.
 struct MoviePlayer::Engine {
-    // Lives on its thread: made, used and deleted there.
+    struct Link {
+        QMutex mutex;
+        Engine* engine = nullptr;
+    };
     struct Backend {
         QAudioOutput output;
         QMediaPlayer player;
     };
+    // Lives on the session's thread; work for its backend is posted to it.
+    struct Worker : QObject {
+        std::unique_ptr<Backend> backend;
+    };
     struct Session {
-        QThread thread;
-        QObject* context = nullptr;        // on the thread; what work is posted to
-        Backend* backend = nullptr;        // made by the first work posted
-        std::atomic<bool> opened = false;  // the backend's setSource has returned
+        QPointer<QThread> thread;
+        Worker* worker = nullptr;
 
-        // Runs `work` on the session's thread, after whatever was posted before.
         template <class F>
-        void Post(F work) {
-            QMetaObject::invokeMethod(context, std::move(work), Qt::QueuedConnection);
+        void Post(F work) const {
+            QMetaObject::invokeMethod(
+                worker, [w = worker, work = std::move(work)] { work(*w); }, Qt::QueuedConnection);
         }
     };
 
-    explicit Engine(MoviePlayer& owner) : owner(owner) {}
+    explicit Engine(MoviePlayer& owner) : owner(owner), link(std::make_shared<Link>()) {
+        link->engine = this;
+    }
     ~Engine() {
+        {
+            QMutexLocker lock(&link->mutex);
+            link->engine = nullptr;
+        }
         Retire();
-        // A thread that does not end in time is stuck in the backend: it is left as it is.
-        for (Session* s : retired) {
-            if (s->thread.wait(2000)) {
-                delete s;
+        // Sessions end within moments unless stuck in the backend; those are left as they are.
+        const QDeadlineTimer deadline(2000);
+        for (const QPointer<QThread>& thread : retired) {
+            if (thread) {
+                thread->wait(deadline);
             }
         }
     }
 
     MoviePlayer& owner;
     QObject context;
-    Session* session = nullptr;
-    std::vector<Session*> retired;
+    const std::shared_ptr<Link> link;
+    std::optional<Session> session;
+    // Threads of retired sessions that may still run; a thread that has ended is deleted on this
+    // thread, which clears its pointer here.
+    std::vector<QPointer<QThread>> retired;
     // Counts the movies given to the player: what an earlier movie reports (its end, a failure)
     // must not reach the one that took its place.
     unsigned generation = 0;
     bool raisedPlay = false;
-    // Play was asked for the present movie and not since stopped: a movie opened afresh plays.
-    bool playWanted = false;
-    int attempts = 0;
     // The present movie has failed; the backend keeps a failed source as it is, so playing it
     // again needs it loaded afresh.
     bool failed = false;
+    // Play was asked for the present movie and not since stopped: a movie opened afresh plays.
+    bool playWanted = false;
+    // The present backend has opened its movie, and how many backends have tried.
+    bool opened = false;
+    int attempts = 0;
 
     void Load(const std::shared_ptr<fw::Movie>& movie) {
         ++generation;
@@ -91,38 +115,40 @@ struct MoviePlayer::Engine {
         playWanted = false;
         attempts = 0;
         Retire();
-        // The retired player reports nothing more, so its end is reported here.
+        // The retired backend reports nothing more, so its end is reported here.
         Report(false, generation);
-        if (!movie) {
-            return;
+        if (movie) {
+            Open(movie);
         }
-        Open(movie);
     }
 
     void Open(const std::shared_ptr<fw::Movie>& movie) {
         ++attempts;
-        session = new Session;
-        session->context = new QObject;
-        session->context->moveToThread(&session->thread);
-        QObject::connect(&session->thread, &QThread::finished, session->context,
-                         &QObject::deleteLater, Qt::DirectConnection);
-        session->thread.start();
+        opened = false;
+        auto* thread = new QThread;
+        auto* worker = new Worker;
+        worker->moveToThread(thread);
+        QObject::connect(thread, &QThread::finished, worker, &QObject::deleteLater);
+        QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+        thread->start();
+        session = Session{thread, worker};
         const QUrl url = QUrl::fromLocalFile(QString::fromStdString(movie->PlayablePath()));
-        const bool muted = !owner.speaker_;
-        Session* s = session;
-        s->Post([this, s, url, muted, generation = generation] {
-            s->backend = new Backend;
-            s->backend->player.setAudioOutput(&s->backend->output);
-            s->backend->output.setMuted(muted);
-            Watch(s->backend->player, generation);
-            s->backend->player.setSource(url);
-            s->opened = true;
-        });
-        QTimer::singleShot(kOpenGraceMs, &context, [this, s, movie] {
-            if (session != s || s->opened || attempts >= kOpenAttempts) {
+        // The movie is held until its backend has opened it: a name that is not UTF-8 is
+        // reached through a descriptor that lives as long as the movie.
+        session->Post(
+            [url, movie, muted = !owner.speaker_, link = link, from = generation](Worker& w) {
+                w.backend = std::make_unique<Backend>();
+                w.backend->player.setAudioOutput(&w.backend->output);
+                w.backend->output.setMuted(muted);
+                Watch(w, link, from);
+                w.backend->player.setSource(url);
+                Send(link, [from](Engine& e) { e.opened = e.opened || from == e.generation; });
+            });
+        QTimer::singleShot(kOpenGraceMs, &context, [this, movie, from = generation] {
+            if (from != generation || opened || attempts >= kOpenAttempts) {
                 return;
             }
-            // What the stalled backend may still report belongs to no movie of ours.
+            // What the stuck backend may still report belongs to no movie of ours.
             ++generation;
             Retire();
             Open(movie);
@@ -133,119 +159,97 @@ struct MoviePlayer::Engine {
     }
 
     void PostPlay() {
-        Session* s = session;
-        s->Post([s] {
-            if (s->backend != nullptr) {
-                s->backend->player.play();
+        session->Post([](Worker& w) {
+            if (w.backend) {
+                w.backend->player.play();
             }
         });
     }
 
     void Retire() {
-        if (session == nullptr) {
+        if (!session) {
             return;
         }
-        Session* s = session;
-        session = nullptr;
-        s->Post([s] {
-            delete s->backend;
-            s->backend = nullptr;
-            s->thread.quit();
+        session->Post([](Worker& w) {
+            w.backend.reset();
+            QThread::currentThread()->quit();
         });
-        // Sessions whose thread has ended are deleted at the next retirement; one stuck in the
-        // backend stays.
-        std::erase_if(retired, [](Session* r) {
-            if (!r->thread.isFinished()) {
-                return false;
-            }
-            r->thread.wait();
-            delete r;
-            return true;
-        });
-        retired.push_back(s);
+        std::erase_if(retired, [](const QPointer<QThread>& thread) { return thread.isNull(); });
+        retired.push_back(session->thread);
+        session.reset();
     }
 
-    // Runs on the window's thread; then the player's events are raised from its event loop when
-    // what the player does differs from what was last raised.
+    // Raises Play or Stop from the event loop when what the player does differs from what was
+    // last raised.
     void Report(bool playing, unsigned from) {
         QMetaObject::invokeMethod(
-            &context,
-            [this, playing, from] {
-                if (from != generation || playing == raisedPlay) {
-                    return;
-                }
-                raisedPlay = playing;
-                Dispatch([&] {
-                    if (playing) {
-                        owner.Raise<void(MoviePlayer&)>("Play", owner);
-                    } else {
-                        owner.Raise<void(MoviePlayer&)>("Stop", owner);
-                    }
-                });
-            },
-            Qt::QueuedConnection);
+            &context, [this, playing, from] { Raise(playing, from); }, Qt::QueuedConnection);
+    }
+    void Raise(bool playing, unsigned from) {
+        if (from != generation || playing == raisedPlay) {
+            return;
+        }
+        raisedPlay = playing;
+        Dispatch([&] {
+            if (playing) {
+                owner.Raise<void(MoviePlayer&)>("Play", owner);
+            } else {
+                owner.Raise<void(MoviePlayer&)>("Stop", owner);
+            }
+        });
+    }
+
+    // From a session's thread: runs `work` on the engine's thread, if the engine is still there.
+    template <class F>
+    static void Send(const std::shared_ptr<Link>& link, F work) {
+        QMutexLocker lock(&link->mutex);
+        if (Engine* e = link->engine) {
+            QMetaObject::invokeMethod(
+                &e->context, [e, work = std::move(work)] { work(*e); }, Qt::QueuedConnection);
+        }
+    }
+
+    // On the session's thread.
+    static void Watch(Worker& w, const std::shared_ptr<Link>& link, unsigned from) {
+        QMediaPlayer& player = w.backend->player;
+        QObject::connect(&player, &QMediaPlayer::playbackStateChanged, &w,
+                         [link, from](QMediaPlayer::PlaybackState state) {
+                             // Paused is not a state this player enters on its own.
+                             if (state != QMediaPlayer::PausedState) {
+                                 const bool playing = state == QMediaPlayer::PlayingState;
+                                 Send(link, [=](Engine& e) { e.Raise(playing, from); });
+                             }
+                         });
+        QObject::connect(&player, &QMediaPlayer::errorOccurred, &w,
+                         [&w, link, from](QMediaPlayer::Error error, const QString&) {
+                             if (error != QMediaPlayer::NoError) {
+                                 Failed(w, link, from);
+                             }
+                         });
+        QObject::connect(&player, &QMediaPlayer::mediaStatusChanged, &w,
+                         [&w, link, from](QMediaPlayer::MediaStatus status) {
+                             if (status == QMediaPlayer::InvalidMedia) {
+                                 Failed(w, link, from);
+                             }
+                         });
     }
 
     // A movie that cannot be played leaves the backend in its playing state for good, with an
     // error or an invalid media status: stopping it is what lets the program see the end.
-    void Failed(unsigned from) {
+    static void Failed(Worker& w, const std::shared_ptr<Link>& link, unsigned from) {
+        Send(link, [from](Engine& e) {
+            if (from == e.generation) {
+                e.failed = true;
+            }
+        });
         QMetaObject::invokeMethod(
-            &context,
-            [this, from] {
-                if (from != generation || session == nullptr) {
-                    return;
+            &w,
+            [&w] {
+                if (w.backend && w.backend->player.playbackState() != QMediaPlayer::StoppedState) {
+                    w.backend->player.stop();
                 }
-                failed = true;
-                Session* s = session;
-                s->Post([s] {
-                    if (s->backend != nullptr &&
-                        s->backend->player.playbackState() != QMediaPlayer::StoppedState) {
-                        s->backend->player.stop();
-                    }
-                });
             },
             Qt::QueuedConnection);
-    }
-
-    // On the session's thread.
-    void Watch(QMediaPlayer& player, unsigned from) {
-        QObject::connect(&player, &QMediaPlayer::playbackStateChanged, &player,
-                         [this, from](QMediaPlayer::PlaybackState state) {
-                             // Paused is not a state this player enters on its own.
-                             if (state != QMediaPlayer::PausedState) {
-                                 Report(state == QMediaPlayer::PlayingState, from);
-                             }
-                         });
-        QObject::connect(&player, &QMediaPlayer::errorOccurred, &player,
-                         [this, from](QMediaPlayer::Error error, const QString&) {
-                             if (error != QMediaPlayer::NoError) {
-                                 Failed(from);
-                             }
-                         });
-        QObject::connect(&player, &QMediaPlayer::mediaStatusChanged, &player,
-                         [this, from](QMediaPlayer::MediaStatus status) {
-                             if (status == QMediaPlayer::InvalidMedia) {
-                                 Failed(from);
-                             }
-                         });
-    }
-
-    // Waits until the present session's thread has done what was posted to it, turning the
-    // event loop meanwhile so that a stalled backend can be replaced; none after a bounded wait.
-    Backend* Settled() {
-        const QDeadlineTimer deadline(kOpenGraceMs * (kOpenAttempts + 1));
-        while (session != nullptr && !deadline.hasExpired()) {
-            Session* s = session;
-            auto done = std::make_shared<QSemaphore>();
-            s->Post([done] { done->release(); });
-            while (session == s && !deadline.hasExpired()) {
-                if (done->tryAcquire(1, 20)) {
-                    return s->backend;
-                }
-                QCoreApplication::processEvents();
-            }
-        }
-        return nullptr;
     }
 };
 
@@ -271,18 +275,28 @@ void MoviePlayer::SetMovie(std::shared_ptr<fw::Movie> movie) {
     EngineNow().Load(movie_);
 }
 
-QMediaPlayer* MoviePlayer::Backend() const {
-    Engine::Backend* b = engine_ ? engine_->Settled() : nullptr;
-    return b != nullptr ? &b->player : nullptr;
+MoviePlayer::BackendReport MoviePlayer::Backend() const {
+    if (!engine_ || !engine_->session) {
+        return {};
+    }
+    auto answered = std::make_shared<QSemaphore>();
+    auto report = std::make_shared<BackendReport>();
+    engine_->session->Post([answered, report](Engine::Worker& w) {
+        if (w.backend) {
+            *report = {true, w.backend->player.mediaStatus(), w.backend->player.error(),
+                       w.backend->output.isMuted(), w.backend->output.volume()};
+        }
+        answered->release();
+    });
+    return answered->tryAcquire(1, 5000) ? *report : BackendReport{};
 }
 
 void MoviePlayer::SetSpeaker(bool on) {
     speaker_ = on;
-    if (engine_ && engine_->session != nullptr) {
-        Engine::Session* s = engine_->session;
-        s->Post([s, on] {
-            if (s->backend != nullptr) {
-                s->backend->output.setMuted(!on);
+    if (engine_ && engine_->session) {
+        engine_->session->Post([on](Engine::Worker& w) {
+            if (w.backend) {
+                w.backend->output.setMuted(!on);
             }
         });
     }
@@ -293,7 +307,7 @@ void MoviePlayer::Play() {
         return;
     }
     Engine& e = EngineNow();
-    if (e.failed) {
+    if (e.failed || !e.session) {
         e.Load(movie_);
     }
     e.playWanted = true;
@@ -301,16 +315,15 @@ void MoviePlayer::Play() {
 }
 
 void MoviePlayer::Stop() {
-    if (engine_ && engine_->session != nullptr) {
+    if (engine_ && engine_->session) {
         engine_->playWanted = false;
-        Engine::Session* s = engine_->session;
-        s->Post([s] {
-            if (s->backend != nullptr) {
-                s->backend->player.stop();
+        engine_->session->Post([](Engine::Worker& w) {
+            if (w.backend) {
+                w.backend->player.stop();
             }
         });
-        // Stopped as soon as asked, whenever the backend answers: a backend stuck in a state
-        // change (the deadlock above can strike its stop as well) must not keep Play disabled.
+        // Stopped as soon as asked, whenever the backend answers: a backend stuck in the
+        // deadlock above must not keep Play disabled.
         engine_->Report(false, engine_->generation);
     }
 }

@@ -4,8 +4,6 @@
 
 #include "framework/RectControl.h"
 
-class QMediaPlayer;
-
 namespace fw {
 
 class Movie;
@@ -29,9 +27,18 @@ public:
     void Stop();
 
     const PropertyTable& Properties() const override;
-    // The backend player of the present movie, with the audio output that it plays into; none
-    // before the first movie or while the player holds none. For tests.
-    QMediaPlayer* Backend() const;
+
+    // What the backend player of the present movie and the audio output it plays into say, read
+    // on the backend's own thread; `present` is false before the first movie, while the player
+    // holds none, and when the backend does not answer within a few seconds. For tests.
+    struct BackendReport {
+        bool present = false;
+        int mediaStatus = 0;  // QMediaPlayer::MediaStatus
+        int error = 0;        // QMediaPlayer::Error
+        bool muted = false;
+        float volume = 0;
+    };
+    BackendReport Backend() const;
 
 protected:
     QWidget* CreateWidget(QWidget* parent) override;

@@ -31,41 +31,6 @@ public:
         return {};
     }
 
-    // Asks for the texts to be brought into the cache ahead of a scan that will read them.
-    void Prefetch() const { __builtin_prefetch(texts_.data()); }
-    // Asks for what destroying the row will touch: its blocks of texts and tags and, once the
-    // tags are at hand, the objects they hold with their reference counts.
-    void PrefetchBlocks() const {
-        // All of the texts: a search for the last cell walks through them, and freeing the
-        // block reads the header of the block after it.
-        const char* texts = texts_.data();
-        for (std::size_t at = 0; at <= texts_.size(); at += 64) {
-            __builtin_prefetch(texts + at);
-        }
-        __builtin_prefetch(texts + texts_.size());
-        if (moreTags_) {
-            __builtin_prefetch(moreTags_->data());
-        }
-    }
-    void PrefetchTagObjects() const {
-        const auto prefetch = [](const Variant& tag) {
-            if (const Object* object = tag.ObjectValue()) {
-                // A shared object's count lies just before it (std::make_shared).
-                const auto at = reinterpret_cast<std::uintptr_t>(object);
-                __builtin_prefetch(object);
-                __builtin_prefetch(reinterpret_cast<const void*>(at - 16));
-            }
-        };
-        for (const Variant& tag : tags_) {
-            prefetch(tag);
-        }
-        if (moreTags_) {
-            for (const auto& slot : *moreTags_) {
-                prefetch(slot.second);
-            }
-        }
-    }
-
     void SetText(std::size_t column, std::string_view text) {
         std::size_t at = 0;
         std::size_t c = 0;

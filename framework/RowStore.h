@@ -1,11 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <cassert>
 #include <cstddef>
 #include <utility>
 #include <vector>
-
-#include "framework/LargePages.h"
 
 namespace fw {
 
@@ -13,11 +12,11 @@ namespace fw {
 // last row to the first cost one move per surviving row in all, instead of one per row removed,
 // so removing many rows stays linear. Appending after such a walk closes the gap once. Rows are
 // held by value, so that reading a row's cells, as sorting does a million times, is one hop
-// less. The rows lie in large pages once there are many.
+// less.
 template <class T>
 class RowStore {
 public:
-    using Rows = std::vector<T, LargePageAllocator<T>>;
+    using Rows = std::vector<T>;
 
     std::size_t size() const { return items_.size() - (gapEnd_ - gapStart_); }
     bool empty() const { return size() == 0; }

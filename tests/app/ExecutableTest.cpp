@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QThread>
 
 #include <signal.h>
@@ -35,6 +36,11 @@ TEST(Executable, QuitsOnATerminationSignalAsClosingItsWindowDoes) {
     for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(signal);
         QProcess app;
+        // The benchmarks' probe, which ends the process at its first paint, is not in the
+        // application a user runs: the variable that arms it changes nothing here.
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("TUNEMILL_EXIT_AFTER_FIRST_PAINT", "1");
+        app.setProcessEnvironment(env);
         app.start(TUNEMILL_APP_DIR "/bin/tunemill", {});
         ASSERT_TRUE(app.waitForStarted());
         QElapsedTimer timer;

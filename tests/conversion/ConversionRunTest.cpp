@@ -22,7 +22,7 @@ using ConversionRun = ConversionFixture;
 std::vector<std::string> Statuses(CustomCellListbox& list) {
     std::vector<std::string> out;
     for (int r = 0; r < list.ListCount(); ++r) {
-        out.push_back(list.Cell(r, 7));
+        out.push_back(list.Cell(r, column::kStatus));
     }
     return out;
 }
@@ -65,8 +65,8 @@ TEST_F(ConversionRun, AnEmptyListStartsNothing) {
 
 TEST_F(ConversionRun, RowsThatAreNotReadyArePassedOverAndStateIsKept) {
     AddRows({"a.wav", "b.wav"});
-    List().SetCell(0, 7, "Complete");
-    List().SetCell(1, 7, "Failed");
+    List().SetCell(0, column::kStatus, "Complete");
+    List().SetCell(1, column::kStatus, "Failed");
     window->Duration = 42;
     window->cAudioIndex = 9;
     window->cAudioNo = 8;
@@ -84,8 +84,8 @@ TEST_F(ConversionRun, StartsTheFirstReadyRowAndRecordsItBeforeAnyEvent) {
     AddRows({"a.wav", "b.wav"});
     window->audioIndex = 6;
     AddRows({"c.wav"});
-    List().SetCell(0, 7, "Complete");
-    List().SetCell(1, 7, "Complete");
+    List().SetCell(0, column::kStatus, "Complete");
+    List().SetCell(1, column::kStatus, "Complete");
     PressConvert();
     EXPECT_FALSE(window->TBConvert().Enabled());
     EXPECT_EQ(window->cAudioIndex, 2);
@@ -187,7 +187,7 @@ printf 'time=40.0\r' >&2
 gate 2
 mp3)");
     AddRows({"a.wav", "b.wav"});
-    List().SetCell(1, 7, "Complete");
+    List().SetCell(1, column::kStatus, "Complete");
     ASSERT_TRUE(listtest::View(List())->viewport()->isVisible());
     PressConvert();
     ASSERT_TRUE(WaitAt(1));
@@ -245,7 +245,7 @@ TEST_F(ConversionRun, TheStepStartsTheFirstReadyRowBelowThenAbove) {
         QFile::remove(resources + "/calls");
         for (std::size_t r = 0; r < c.statuses.size(); ++r) {
             AddRows({("r" + std::to_string(r) + ".wav").c_str()});
-            List().SetCell(List().LastIndex(), 7, c.statuses[r]);
+            List().SetCell(List().LastIndex(), column::kStatus, c.statuses[r]);
         }
         window->TBConvert().SetEnabled(false);
         window->TransCoding(c.from);
@@ -270,15 +270,15 @@ TEST_F(ConversionRun, OnePressConvertsEveryReadyRowWhateverIsSortedOrDraggedMean
     ClickToolbar(window->TBConvert());
     ASSERT_TRUE(WaitAt(1));
     // Twice on the name's heading, as the user does: down to d, c, b, a, the converting row last.
-    listtest::ClickHeading(List(), 0);
-    listtest::ClickHeading(List(), 0);
-    ASSERT_EQ(listtest::ColumnTexts(List(), 0),
+    listtest::ClickHeading(List(), column::kName);
+    listtest::ClickHeading(List(), column::kName);
+    ASSERT_EQ(listtest::ColumnTexts(List(), column::kName),
               (std::vector<std::string>{"d.wav", "c.wav", "b.wav", "a.wav"}));
     Go(1);
     ASSERT_TRUE(WaitAt(2));
     // While d converts at the top, b is dragged above it: b, d, c, a.
     listtest::DragRow(List(), 2, QPoint(10, 1));
-    ASSERT_EQ(listtest::ColumnTexts(List(), 0),
+    ASSERT_EQ(listtest::ColumnTexts(List(), column::kName),
               (std::vector<std::string>{"b.wav", "d.wav", "c.wav", "a.wav"}));
     Go(2);
     ASSERT_TRUE(WaitForRunEnd());
@@ -302,8 +302,8 @@ gate 3
 ;; esac
 mp3)");
     AddRows({"a.wav", "b.wav", "c.wav", "d.wav"});
-    List().SetCell(0, 7, "Complete");
-    List().SetCell(1, 7, "Complete");
+    List().SetCell(0, column::kStatus, "Complete");
+    List().SetCell(1, column::kStatus, "Complete");
     PressConvert();
     ASSERT_TRUE(WaitAt(1));
     ASSERT_EQ(window->cAudioIndex, 2);
@@ -333,8 +333,8 @@ mp3)");
 TEST_F(ConversionRun, RowsRemovedAboveTheConvertingRowBeforeItsEnd) {
     SetPlan("case \"$in\" in *c.wav) gate 1;; esac\nmp3");
     AddRows({"a.wav", "b.wav", "c.wav"});
-    List().SetCell(0, 7, "Complete");
-    List().SetCell(1, 7, "Complete");
+    List().SetCell(0, column::kStatus, "Complete");
+    List().SetCell(1, column::kStatus, "Complete");
     PressConvert();
     ASSERT_TRUE(WaitAt(1));
     List().SetSelected(0, true);
@@ -350,7 +350,7 @@ TEST_F(ConversionRun, RowsRemovedAboveTheConvertingRowBeforeItsEnd) {
 TEST_F(ConversionRun, TheConvertingRowSortedAwayEndsWhereItIsNow) {
     SetPlan("case \"$in\" in *b.wav) gate 1;; esac\nmp3");
     AddRows({"d.wav", "b.wav", "a.wav", "c.wav"});
-    List().SetCell(0, 7, "Complete");
+    List().SetCell(0, column::kStatus, "Complete");
     PressConvert();
     ASSERT_TRUE(WaitAt(1));
     ASSERT_EQ(window->cAudioNo, 2);
@@ -470,8 +470,8 @@ TEST_F(ConversionRun, AListedFileKeepsItsBytesWhateverTheOrderOrItsStatus) {
         for (const char* row : c.rows) {
             AddRows({row});
             WriteBytes(PathOf(row), QByteArray("bytes of ") + row);
-            if (List().Cell(List().LastIndex(), 0) == "c-128k.mp3") {
-                List().SetCell(List().LastIndex(), 7, c.listedStatus);
+            if (List().Cell(List().LastIndex(), column::kName) == "c-128k.mp3") {
+                List().SetCell(List().LastIndex(), column::kStatus, c.listedStatus);
             }
         }
         // Not listed: an earlier output, overwritten as before.

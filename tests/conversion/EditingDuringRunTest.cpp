@@ -85,7 +85,7 @@ mp3)");
         QFile f(folder + "/" + QString::fromStdString(name));
         (void)f.open(QIODevice::WriteOnly);
         window->AddAudioRow(std::make_shared<fw::FolderItem>(f.fileName().toStdString()));
-        numberOfName[name] = List().Cell(List().LastIndex(), 6);
+        numberOfName[name] = List().Cell(List().LastIndex(), column::kNumber);
         log << "add " << name << "; ";
     }
 
@@ -183,7 +183,7 @@ mp3)");
     std::map<std::string, fw::Int32> ProgressByNumber() {
         std::map<std::string, fw::Int32> out;
         for (int r = 0; r < List().ListCount(); ++r) {
-            out[List().Cell(r, 6)] = Progress(r);
+            out[List().Cell(r, column::kNumber)] = Progress(r);
         }
         return out;
     }
@@ -205,8 +205,8 @@ mp3)");
         int convertingRows = 0;
         int readyRows = 0;
         for (int r = 0; r < List().ListCount(); ++r) {
-            const std::string number = List().Cell(r, 6);
-            const std::string status = List().Cell(r, 7);
+            const std::string number = List().Cell(r, column::kNumber);
+            const std::string status = List().Cell(r, column::kStatus);
             readyRows += status == "Ready" ? 1 : 0;
             if (status == "Converting...") {
                 ++convertingRows;
@@ -217,7 +217,8 @@ mp3)");
                 if (!started.contains(number)) {
                     // Just started: its rating now is the one its process must have.
                     started[number] =
-                        fw::VariantCast<CustomListboxCell>(List().CellTag(r, 3))->getValue();
+                        fw::VariantCast<CustomListboxCell>(List().CellTag(r, column::kRating))
+                            ->getValue();
                     startOrder.push_back(number);
                 }
             }

@@ -124,7 +124,8 @@ protected:
         return true;
     }
     fw::Int32 Progress(int row) {
-        return fw::VariantCast<CustomListboxCell>(List().CellTag(row, 4))->getValue();
+        return fw::VariantCast<CustomListboxCell>(List().CellTag(row, column::kProgress))
+            ->getValue();
     }
     int reportsBefore = 0;
 };
@@ -159,7 +160,7 @@ TEST_F(RealChain, ThreeFilesAtThreeRatingsBecomeMp3sAtThoseBitRates) {
         {"노래 두 곡-192k.mp3", "codec_name=mp3\nbit_rate=192000"},
     };
     for (int r = 0; r < 3; ++r) {
-        EXPECT_EQ(List().Cell(r, 7), "Complete") << r;
+        EXPECT_EQ(List().Cell(r, column::kStatus), "Complete") << r;
         EXPECT_EQ(Progress(r), 100) << r;
         EXPECT_EQ(BitRate(Path(outputs[r].first)), outputs[r].second) << outputs[r].first;
     }
@@ -188,7 +189,7 @@ TEST_F(RealChain, HostileNamesAreConvertedAndNeverExecuted) {
     window->TBConvert_Action(window->TBConvert());
     ASSERT_TRUE(WaitForRunEnd());
     for (int r = 0; r < List().ListCount(); ++r) {
-        EXPECT_EQ(List().Cell(r, 7), "Complete") << stems[r];
+        EXPECT_EQ(List().Cell(r, column::kStatus), "Complete") << stems[r];
         EXPECT_EQ(BitRate(Path(stems[r] + "-128k.mp3")), "codec_name=mp3\nbit_rate=128000")
             << stems[r];
     }
@@ -215,10 +216,10 @@ TEST_F(RealChain, BadInputFailsItsRowAndTheRunGoesOn) {
 
     window->TBConvert_Action(window->TBConvert());
     ASSERT_TRUE(WaitForRunEnd());
-    EXPECT_EQ(List().Cell(0, 7), "Failed");
-    EXPECT_EQ(List().Cell(1, 7), "Failed");
-    EXPECT_EQ(List().Cell(2, 7), "Failed");
-    EXPECT_EQ(List().Cell(3, 7), "Complete");
+    EXPECT_EQ(List().Cell(0, column::kStatus), "Failed");
+    EXPECT_EQ(List().Cell(1, column::kStatus), "Failed");
+    EXPECT_EQ(List().Cell(2, column::kStatus), "Failed");
+    EXPECT_EQ(List().Cell(3, column::kStatus), "Complete");
     EXPECT_FALSE(QFile::exists(Path("deleted-128k.mp3")));
     EXPECT_FALSE(QFile::exists(Path("corrupt-128k.mp3")));
     EXPECT_TRUE(QFileInfo(Path("blocked-128k.mp3")).isDir());

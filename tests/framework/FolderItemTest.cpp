@@ -324,9 +324,8 @@ TEST(FolderListingTest, EntriesComeInQDirsNameOrderAndFoldersMatchNoType) {
     }
 }
 
-// A large folder is sorted in parts side by side; the parts and their merges give QDir's order,
-// with names that share long beginnings and the letters whose order differs between bytes and
-// UTF-16 spread over every part.
+// A large folder comes in QDir's order, with many names that share their first eight bytes (the
+// sort key) and the letters whose order differs between bytes and UTF-16 all through it.
 TEST(FolderListingTest, ALargeFolderComesInQDirsNameOrder) {
     QTemporaryDir dir;
     const QStringList heads = {"Artist Name - Album - ", "artist name - album - ",   "Artist N",

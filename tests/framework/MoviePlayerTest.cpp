@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QAudioOutput>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -101,9 +100,10 @@ TEST_F(MoviePlayerTest, CompressedFormatsPlayAndStop) {
         // A movie that fails stops within about a second, whatever its length; the backend
         // says which of the two ends it was.
         EXPECT_GE(stopAt - playAt, 1800) << "it stopped without playing";
-        ASSERT_NE(player->Backend(), nullptr);
-        EXPECT_EQ(player->Backend()->mediaStatus(), QMediaPlayer::EndOfMedia);
-        EXPECT_EQ(player->Backend()->error(), QMediaPlayer::NoError);
+        const auto backend = player->Backend();
+        ASSERT_TRUE(backend.present);
+        EXPECT_EQ(backend.mediaStatus, QMediaPlayer::EndOfMedia);
+        EXPECT_EQ(backend.error, QMediaPlayer::NoError);
     }
 }
 
@@ -194,6 +194,11 @@ TEST_F(MoviePlayerTest, MoviesReplacedAtOnceLeaveOnlyTheLastPlaying) {
 TEST_F(MoviePlayerTest, OnlyAReadableFileOpensAsAMovie) {
     EXPECT_EQ(fw::FolderItem(dir.path().toStdString()).OpenAsMovie(), nullptr);
     EXPECT_EQ(fw::FolderItem(Path("missing.wav")).OpenAsMovie(), nullptr);
+    // A FIFO named like a sound file would hold a backend in open() until something writes to
+    // it: it is no movie.
+    const std::string fifo = Path("a fifo.wav");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(fw::FolderItem(fifo).OpenAsMovie(), nullptr);
     const std::string wav = Tone("x y.wav", 0.1);
     EXPECT_EQ(fw::FolderItem(wav).OpenAsMovie()->Path(), wav);
     // A nil movie empties the player; playing it then does nothing.
@@ -207,25 +212,22 @@ TEST_F(MoviePlayerTest, OnlyAReadableFileOpensAsAMovie) {
 // into, True lets it through at a volume above nothing, and the setting holds for the movies that
 // follow. (On the null device no level can be heard; the backend's audio output is what shows.)
 TEST_F(MoviePlayerTest, TheSpeakerMutesAndUnmutesWhatPlays) {
-    EXPECT_EQ(player->Backend(), nullptr);
+    EXPECT_FALSE(player->Backend().present);
     const std::string wav = Tone("tone.wav", 2.0);
-    const auto output = [&]() -> QAudioOutput* {
-        QMediaPlayer* backend = player->Backend();
-        return backend != nullptr ? backend->audioOutput() : nullptr;
-    };
     player->SetSpeaker(false);
     PlayFile(wav);
-    ASSERT_NE(output(), nullptr);
-    EXPECT_TRUE(output()->isMuted());
+    ASSERT_TRUE(player->Backend().present);
+    EXPECT_TRUE(player->Backend().muted);
     player->SetSpeaker(true);
-    EXPECT_FALSE(output()->isMuted());
-    EXPECT_GT(output()->volume(), 0.0f);
+    EXPECT_FALSE(player->Backend().muted);
+    EXPECT_GT(player->Backend().volume, 0.0f);
     for (bool on : {true, false, true}) {
         SCOPED_TRACE(on);
         player->SetSpeaker(on);
         PlayFile(wav);
-        ASSERT_NE(output(), nullptr);
-        EXPECT_EQ(output()->isMuted(), !on);
+        const auto backend = player->Backend();
+        ASSERT_TRUE(backend.present);
+        EXPECT_EQ(backend.muted, !on);
         EXPECT_EQ(player->Speaker(), on);
     }
     player->Stop();
@@ -241,7 +243,7 @@ TEST_F(MoviePlayerTest, AMovieThatNeverOpensHoldsNothingUp) {
     player->Play();
     QElapsedTimer asked;
     asked.start();
-    EXPECT_EQ(player->Backend(), nullptr) << "a backend stalled in open() settled";
+    EXPECT_FALSE(player->Backend().present) << "a backend stalled in open() answered";
     EXPECT_LT(asked.elapsed(), 30000) << "asking about a stalled backend must come back";
     player->Stop();
     EXPECT_TRUE(events.empty()) << "a movie that never opened reported playing";

@@ -139,4 +139,19 @@ TEST(RegExTest, EachSearchUsesItsSearchersPatternOfTheMoment) {
     EXPECT_EQ(Found(digits.Search("track 07.Wav")), "07");
 }
 
+// More patterns than are kept compiled, in turns: the searches that come after the compiled
+// patterns were let go still use their own pattern.
+TEST(RegExTest, ManyPatternsInTurnEachFindTheirOwn) {
+    std::vector<fw::RegEx> searchers(100);
+    for (std::size_t i = 0; i < searchers.size(); ++i) {
+        searchers[i].SearchPattern = "n" + std::to_string(i) + "[a-z]";
+    }
+    for (int round = 0; round < 3; ++round) {
+        for (std::size_t i = 0; i < searchers.size(); ++i) {
+            const std::string number = std::to_string(i);
+            ASSERT_EQ(Found(searchers[i].Search("N" + number + "Q")), "N" + number + "Q") << round;
+        }
+    }
+}
+
 }  // namespace

@@ -14,15 +14,13 @@ using listtest::SelectedRows;
 
 namespace {
 
-constexpr fw::Int32 kButtons = 5;
-constexpr fw::Int32 kStatus = 7;
 const std::string kRefusal = "변환중인 파일은 삭제할 수 없습니다.";
 
 using Names = std::vector<std::string>;
 
 class ButtonsCellTest : public MainFixture {
 protected:
-    Names Rows() { return ColumnTexts(List(), 0); }
+    Names Rows() { return ColumnTexts(List(), column::kName); }
 };
 
 TEST_F(ButtonsCellTest, PaintsAGreyDiscWithAWhiteBoldCrossAtFixedPlaces) {
@@ -86,7 +84,7 @@ TEST_F(ButtonsCellTest, ClickRemovesTheRowOnlyInsideTheReactingBand) {
         List().SetListIndex(0);
         ui->requests.clear();
 
-        ClickCell(List(), 1, kButtons, c.x, c.y);
+        ClickCell(List(), 1, column::kButtons, c.x, c.y);
 
         if (c.removes) {
             EXPECT_EQ(Rows(), (Names{"a.wav", "c.wav"}));
@@ -108,40 +106,40 @@ TEST_F(ButtonsCellTest, ClickAnswersWhetherItWasConsumed) {
         SCOPED_TRACE(x);
         List().DeleteAllRows();
         AddRows({"a.wav", "b.wav"});
-        EXPECT_EQ(List().Event_CellClick(0, kButtons, x, 40), consumed);
+        EXPECT_EQ(List().Event_CellClick(0, column::kButtons, x, 40), consumed);
         EXPECT_EQ(List().ListCount(), consumed ? 1 : 2);
     }
 }
 
 TEST_F(ButtonsCellTest, ClickOnTheLastRowRemovesIt) {
     AddRows({"a.wav", "b.wav", "c.wav"});
-    ClickCell(List(), 2, kButtons, 18, 9);
+    ClickCell(List(), 2, column::kButtons, 18, 9);
     EXPECT_EQ(Rows(), (Names{"a.wav", "b.wav"}));
     EXPECT_EQ(Status(), "0 / 2 선택됨");
     // The cell that repaints now lies below the rows; painting that must be harmless.
     QCoreApplication::processEvents();
-    ClickCell(List(), 1, kButtons, 18, 9);
-    ClickCell(List(), 0, kButtons, 18, 9);
+    ClickCell(List(), 1, column::kButtons, 18, 9);
+    ClickCell(List(), 0, column::kButtons, 18, 9);
     EXPECT_EQ(List().ListCount(), 0);
     EXPECT_EQ(Status(), "0 / 0 선택됨");
 }
 
 TEST_F(ButtonsCellTest, WithSeveralRowsSelectedOnlyTheClickedRowGoes) {
     AddRows({"a.wav", "b.wav", "c.wav", "d.wav"});
-    ClickCell(List(), 0, 0, 20, 9);
-    ClickCell(List(), 2, 0, 20, 9, Qt::ControlModifier);
-    ClickCell(List(), 3, 0, 20, 9, Qt::ControlModifier);
+    ClickCell(List(), 0, column::kName, 20, 9);
+    ClickCell(List(), 2, column::kName, 20, 9, Qt::ControlModifier);
+    ClickCell(List(), 3, column::kName, 20, 9, Qt::ControlModifier);
     ASSERT_EQ(SelectedRows(List()), (std::vector<fw::Int32>{0, 2, 3}));
 
-    ClickCell(List(), 2, kButtons, 20, 9);
+    ClickCell(List(), 2, column::kButtons, 20, 9);
     EXPECT_EQ(Rows(), (Names{"a.wav", "b.wav", "d.wav"}));
     EXPECT_TRUE(SelectedRows(List()).empty());
     EXPECT_EQ(Status(), "0 / 3 선택됨");
 
     // Also the button of a row that was not selected.
-    ClickCell(List(), 0, 0, 20, 9);
-    ClickCell(List(), 2, 0, 20, 9, Qt::ControlModifier);
-    ClickCell(List(), 1, kButtons, 20, 9);
+    ClickCell(List(), 0, column::kName, 20, 9);
+    ClickCell(List(), 2, column::kName, 20, 9, Qt::ControlModifier);
+    ClickCell(List(), 1, column::kButtons, 20, 9);
     EXPECT_EQ(Rows(), (Names{"a.wav", "d.wav"}));
     EXPECT_EQ(Status(), "0 / 2 선택됨");
     EXPECT_TRUE(ui->Messages().empty());
@@ -149,23 +147,23 @@ TEST_F(ButtonsCellTest, WithSeveralRowsSelectedOnlyTheClickedRowGoes) {
 
 TEST_F(ButtonsCellTest, ClickOnTheConvertingRowKeepsItAndSaysSoOnce) {
     AddRows({"a.wav", "b.wav", "c.wav", "d.wav"});
-    List().SetCell(1, kStatus, "Converting...");
-    ClickCell(List(), 0, 0, 20, 9);
-    ClickCell(List(), 3, 0, 20, 9, Qt::ControlModifier);
+    List().SetCell(1, column::kStatus, "Converting...");
+    ClickCell(List(), 0, column::kName, 20, 9);
+    ClickCell(List(), 3, column::kName, 20, 9, Qt::ControlModifier);
 
-    ClickCell(List(), 1, kButtons, 20, 9);
+    ClickCell(List(), 1, column::kButtons, 20, 9);
     EXPECT_EQ(Rows(), (Names{"a.wav", "b.wav", "c.wav", "d.wav"}));
     EXPECT_EQ(ui->Messages(), std::vector<std::string>{kRefusal});
     EXPECT_EQ(SelectedRows(List()), std::vector<fw::Int32>{1});
     EXPECT_EQ(Status(), "1 / 4 선택됨");
-    EXPECT_EQ(List().Cell(1, kStatus), "Converting...");
+    EXPECT_EQ(List().Cell(1, column::kStatus), "Converting...");
 }
 
 TEST_F(ButtonsCellTest, EveryPairComparesEqualOnTheButtonColumn) {
     AddRows({"a.wav", "b.wav", "c.wav"});
     for (const auto& [a, b] : std::vector<std::pair<fw::Int32, fw::Int32>>{{0, 1}, {2, 0}}) {
         fw::Int32 result = 5;
-        EXPECT_TRUE(List().Event_CompareRows(a, b, kButtons, result));
+        EXPECT_TRUE(List().Event_CompareRows(a, b, column::kButtons, result));
         EXPECT_EQ(result, 0);
     }
 }

@@ -22,16 +22,16 @@ using listtest::View;
 
 class ListInteractionTest : public MainFixture {
 protected:
-    void DoubleClickCell(fw::Int32 row, fw::Int32 column, int x, int y) {
-        listtest::DoubleClickCell(List(), row, column, x, y);
+    void DoubleClickCell(fw::Int32 row, fw::Int32 col, int x, int y) {
+        listtest::DoubleClickCell(List(), row, col, x, y);
     }
 };
 
 // The second press of a double-click must not press the button of the row that moved up.
 TEST_F(ListInteractionTest, DoubleClickOnADeleteButtonRemovesOneRow) {
     AddRows({"a.wav", "b.wav", "c.wav", "d.wav", "e.wav"});
-    DoubleClickCell(1, 5, 18, 9);
-    EXPECT_EQ(listtest::ColumnTexts(List(), 0),
+    DoubleClickCell(1, column::kButtons, 18, 9);
+    EXPECT_EQ(listtest::ColumnTexts(List(), column::kName),
               (std::vector<std::string>{"a.wav", "c.wav", "d.wav", "e.wav"}));
     EXPECT_EQ(Status(), "0 / 4 선택됨");
 }
@@ -51,8 +51,8 @@ TEST_F(ListInteractionTest, DoubleClickOnAStarSetsTheRatingOnce) {
     AddRows({"a.wav", "b.wav"});
     // A second click on the same star would set the same rating: count the clicks instead.
     auto cell = std::make_shared<CountingRatingCell>();
-    List().SetCellTag(0, 3, fw::Variant(std::static_pointer_cast<fw::Object>(cell)));
-    DoubleClickCell(0, 3, 35, 9);
+    List().SetCellTag(0, column::kRating, fw::Variant(std::static_pointer_cast<fw::Object>(cell)));
+    DoubleClickCell(0, column::kRating, 35, 9);
     EXPECT_EQ(cell->clicks, 1);
     EXPECT_EQ(cell->getValue(), 3);
     EXPECT_TRUE(SelectedRows(List()).empty());
@@ -66,14 +66,14 @@ TEST_F(ListInteractionTest, DoubleClickOnTextReportsTheDoubleClickWithTheRowSele
                        ++doubleClicks;
                        selectedThen = l.ListIndex();
                    }));
-    DoubleClickCell(1, 0, 10, 9);
+    DoubleClickCell(1, column::kName, 10, 9);
     EXPECT_EQ(doubleClicks, 1);
     EXPECT_EQ(selectedThen, 1);
 }
 
 TEST_F(ListInteractionTest, ShiftArrowGrowsTheSelectionRowByRow) {
     AddRows({"a.wav", "b.wav", "c.wav", "d.wav", "e.wav"});
-    listtest::ClickCell(List(), 1, 0, 10, 9);
+    listtest::ClickCell(List(), 1, column::kName, 10, 9);
     auto* view = View(List());
     QTest::keyClick(view, Qt::Key_Down, Qt::ShiftModifier);
     QTest::keyClick(view, Qt::Key_Down, Qt::ShiftModifier);
@@ -130,7 +130,7 @@ TEST_F(ListInteractionTest, ViewRepaintsWhatRowsAndCellsChanged) {
     EXPECT_TRUE(recorder.painted.contains(rows)) << "rows added";
 
     recorder.painted = QRegion();
-    List().SetCell(1, 7, "Complete");
+    List().SetCell(1, column::kStatus, "Complete");
     QCoreApplication::processEvents();
     EXPECT_TRUE(recorder.painted.contains(view->CellRect(1, 7))) << "a cell written";
     EXPECT_FALSE(recorder.painted.contains(view->CellRect(0, 0))) << "only that cell";
@@ -140,12 +140,12 @@ TEST_F(ListInteractionTest, ViewRepaintsWhatRowsAndCellsChanged) {
     List().RemoveRow(0);
     QCoreApplication::processEvents();
     EXPECT_TRUE(recorder.painted.contains(rows)) << "rows removed";
-    EXPECT_EQ(listtest::ColumnTexts(List(), 0), (std::vector<std::string>{"b.wav"}));
+    EXPECT_EQ(listtest::ColumnTexts(List(), column::kName), (std::vector<std::string>{"b.wav"}));
 
     // Rows added, and a cell of an earlier row written, in one handler.
     recorder.painted = QRegion();
     List().AddRow("d.wav");
-    List().SetCell(0, 7, "Failed");
+    List().SetCell(0, column::kStatus, "Failed");
     QCoreApplication::processEvents();
     EXPECT_TRUE(recorder.painted.contains(view->CellRect(0, 7))) << "a cell with rows pending";
 
@@ -154,7 +154,7 @@ TEST_F(ListInteractionTest, ViewRepaintsWhatRowsAndCellsChanged) {
     List().AddRow("e.wav");
     view->viewport()->repaint();
     recorder.painted = QRegion();
-    List().SetCell(0, 7, "Complete");
+    List().SetCell(0, column::kStatus, "Complete");
     QCoreApplication::processEvents();
     EXPECT_TRUE(recorder.painted.contains(view->CellRect(0, 7))) << "a cell after a paint";
 }
@@ -189,10 +189,10 @@ TEST_F(ListInteractionTest, DraggingARowDropsItAtTheNearestRowBoundary) {
         List().DeleteAllRows();
         AddRows({"a.wav", "b.wav", "c.wav", "d.wav", "e.wav"});
         DragRow(List(), c.row, c.to(*View(List())));
-        EXPECT_EQ(listtest::ColumnTexts(List(), 0), c.order);
+        EXPECT_EQ(listtest::ColumnTexts(List(), column::kName), c.order);
         // The moved row goes on being the selected one.
-        const auto at =
-            std::find(c.order.begin(), c.order.end(), List().Cell(List().ListIndex(), 0));
+        const auto at = std::find(c.order.begin(), c.order.end(),
+                                  List().Cell(List().ListIndex(), column::kName));
         EXPECT_EQ(List().SelCount(), 1);
         EXPECT_EQ(*at, std::string(1, static_cast<char>('a' + c.row)) + ".wav");
     }
@@ -202,18 +202,18 @@ TEST_F(ListInteractionTest, DraggingARowDropsItAtTheNearestRowBoundary) {
 // can be dragged; a press and release without a drag then selects that row alone.
 TEST_F(ListInteractionTest, AMultipleSelectionIsDraggedWhole) {
     AddRows({"a.wav", "b.wav", "c.wav", "d.wav", "e.wav"});
-    listtest::ClickCell(List(), 1, 0, 10, 9);
-    listtest::ClickCell(List(), 2, 0, 10, 9, Qt::ShiftModifier);
+    listtest::ClickCell(List(), 1, column::kName, 10, 9);
+    listtest::ClickCell(List(), 2, column::kName, 10, 9, Qt::ShiftModifier);
     ASSERT_EQ(SelectedRows(List()), (std::vector<fw::Int32>{1, 2}));
     DragRow(List(), 2, QPoint(10, 1));
-    EXPECT_EQ(listtest::ColumnTexts(List(), 0),
+    EXPECT_EQ(listtest::ColumnTexts(List(), column::kName),
               (std::vector<std::string>{"b.wav", "c.wav", "a.wav", "d.wav", "e.wav"}));
     EXPECT_EQ(SelectedRows(List()), (std::vector<fw::Int32>{0, 1}));
     EXPECT_EQ(Status(), "2 / 5 선택됨");
 
-    listtest::ClickCell(List(), 1, 0, 10, 9);
+    listtest::ClickCell(List(), 1, column::kName, 10, 9);
     EXPECT_EQ(SelectedRows(List()), (std::vector<fw::Int32>{1}));
-    EXPECT_EQ(listtest::ColumnTexts(List(), 0),
+    EXPECT_EQ(listtest::ColumnTexts(List(), column::kName),
               (std::vector<std::string>{"b.wav", "c.wav", "a.wav", "d.wav", "e.wav"}));
     EXPECT_EQ(Status(), "1 / 5 선택됨");
 }

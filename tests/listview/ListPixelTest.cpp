@@ -42,8 +42,8 @@ protected:
     void SetUp() override {
         MainFixture::SetUp();
         AddRows({"a.wav", "b.wav", "c.wav", "d.wav"});
-        listtest::CellAt(List(), 0, 4)->setValue(50);
-        listtest::CellAt(List(), 1, 4)->setValue(50);
+        listtest::CellAt(List(), 0, column::kProgress)->setValue(50);
+        listtest::CellAt(List(), 1, column::kProgress)->setValue(50);
         List().SetListIndex(1);
         QCoreApplication::processEvents();
         image = listtest::View(List())->viewport()->grab().toImage();

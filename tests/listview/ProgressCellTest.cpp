@@ -141,18 +141,18 @@ class ProgressCellInList : public MainFixture {};
 // A declined click goes on to the list's own handling: the row is selected as usual.
 TEST_F(ProgressCellInList, ClickOnTheBarSelectsItsRow) {
     AddRows({"a.wav", "b.wav", "c.wav"});
-    listtest::CellAt(List(), 2, 4)->setValue(60);
+    listtest::CellAt(List(), 2, column::kProgress)->setValue(60);
     List().SetListIndex(0);
 
-    listtest::ClickCell(List(), 2, 4, 20, 9);
+    listtest::ClickCell(List(), 2, column::kProgress, 20, 9);
     EXPECT_EQ(listtest::SelectedRows(List()), std::vector<fw::Int32>{2});
     EXPECT_EQ(Status(), "1 / 3 선택됨");
 
-    listtest::ClickCell(List(), 1, 4, 100, 2, Qt::ControlModifier);
+    listtest::ClickCell(List(), 1, column::kProgress, 100, 2, Qt::ControlModifier);
     EXPECT_EQ(listtest::SelectedRows(List()), (std::vector<fw::Int32>{1, 2}));
     EXPECT_EQ(Status(), "2 / 3 선택됨");
 
-    EXPECT_EQ(listtest::CellAt(List(), 2, 4)->getValue(), 60);
+    EXPECT_EQ(listtest::CellAt(List(), 2, column::kProgress)->getValue(), 60);
     EXPECT_EQ(List().ListCount(), 3);
 }
 

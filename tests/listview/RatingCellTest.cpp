@@ -190,7 +190,7 @@ TEST_F(RatingCellTest, ClicksOnTheStarsSetTheRatingAndLeaveTheSelection) {
     AddRows({"a.wav", "b.wav", "c.wav"});
     List().SetListIndex(0);
     const std::string status = Status();
-    auto cell = listtest::CellAt(List(), 1, 3);
+    auto cell = listtest::CellAt(List(), 1, column::kRating);
     ASSERT_TRUE(cell);
     struct Step {
         int x, y, rating;
@@ -200,17 +200,18 @@ TEST_F(RatingCellTest, ClicksOnTheStarsSetTheRatingAndLeaveTheSelection) {
                                      {28, 0, 2}, {0, 9, 1},  {54, 9, 3}};
     for (const auto& s : steps) {
         SCOPED_TRACE("x " + std::to_string(s.x) + ", y " + std::to_string(s.y));
-        listtest::ClickCell(List(), 1, 3, s.x, s.y);
+        listtest::ClickCell(List(), 1, column::kRating, s.x, s.y);
         EXPECT_EQ(cell->getValue(), s.rating);
         EXPECT_EQ(listtest::SelectedRows(List()), std::vector<fw::Int32>{0});
         EXPECT_EQ(Status(), status);
     }
     // Nor does it select anything when nothing was selected.
     List().SetListIndex(-1);
-    listtest::ClickCell(List(), 2, 3, 42, 9);
-    EXPECT_EQ(listtest::CellAt(List(), 2, 3)->getValue(), 3);
+    listtest::ClickCell(List(), 2, column::kRating, 42, 9);
+    EXPECT_EQ(listtest::CellAt(List(), 2, column::kRating)->getValue(), 3);
     EXPECT_TRUE(listtest::SelectedRows(List()).empty());
-    EXPECT_EQ(listtest::CellAt(List(), 0, 3)->getValue(), 2) << "other rows keep theirs";
+    EXPECT_EQ(listtest::CellAt(List(), 0, column::kRating)->getValue(), 2)
+        << "other rows keep theirs";
 }
 
 }  // namespace

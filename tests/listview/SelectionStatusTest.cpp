@@ -13,7 +13,6 @@ using listtest::SelectedRows;
 
 namespace {
 
-constexpr fw::Int32 kStatus = 7;
 const std::string kRefusal = "변환중인 파일은 삭제할 수 없습니다.";
 
 using Rows = std::vector<fw::Int32>;
@@ -26,7 +25,7 @@ protected:
         List().DeleteAllRows();
         for (std::size_t i = 0; i < statuses.size(); ++i) {
             window->AddAudioRow(MakeFile(std::string(1, static_cast<char>('a' + i)) + ".wav"));
-            List().SetCell(List().LastIndex(), kStatus, statuses[i]);
+            List().SetCell(List().LastIndex(), column::kStatus, statuses[i]);
         }
     }
 };
@@ -60,7 +59,7 @@ TEST_F(SelectionStatusTest, FollowsSelectionChangesMadeWithTheMouse) {
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(s.what);
-        ClickCell(List(), s.row, 0, 30, 9, s.modifiers);
+        ClickCell(List(), s.row, column::kName, 30, 9, s.modifiers);
         EXPECT_EQ(SelectedRows(List()), s.selected);
         EXPECT_EQ(Status(), s.status);
     }
@@ -68,7 +67,7 @@ TEST_F(SelectionStatusTest, FollowsSelectionChangesMadeWithTheMouse) {
 
 TEST_F(SelectionStatusTest, SelectAllFromTheKeyboardRewritesTheStatus) {
     AddRows({"a.wav", "b.mp3", "c.ogg"});
-    ClickCell(List(), 1, 0, 10, 9);
+    ClickCell(List(), 1, column::kName, 10, 9);
     ASSERT_EQ(Status(), "1 / 3 선택됨");
     QTest::keyClick(listtest::View(List()), Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(SelectedRows(List()), (Rows{0, 1, 2}));
@@ -80,7 +79,7 @@ TEST_F(SelectionStatusTest, RemoveWithNothingSelectedDoesNothingAtAll) {
     List().SetListIndex(-1);
     window->StatusBar().SetText("left alone");
     window->Remove();
-    EXPECT_EQ(ColumnTexts(List(), 0), (Names{"a.wav", "b.wav", "c.wav"}));
+    EXPECT_EQ(ColumnTexts(List(), column::kName), (Names{"a.wav", "b.wav", "c.wav"}));
     EXPECT_EQ(Status(), "left alone");
     EXPECT_TRUE(ui->requests.empty());
 }
@@ -146,7 +145,7 @@ TEST_F(SelectionStatusTest, RemoveTakesSelectedRowsExceptTheConvertingOne) {
         listtest::SelectOnly(List(), c.selected);
         ui->requests.clear();
         window->Remove();
-        EXPECT_EQ(ColumnTexts(List(), 0), c.remaining);
+        EXPECT_EQ(ColumnTexts(List(), column::kName), c.remaining);
         EXPECT_EQ(SelectedRows(List()), c.selectedAfter);
         EXPECT_EQ(ui->Messages(), std::vector<std::string>(c.messages, kRefusal));
         EXPECT_EQ(Status(), c.status);
@@ -171,8 +170,8 @@ private:
 
 TEST_F(SelectionStatusTest, RefusalComesAfterTheRemovalsAndBeforeTheStatusLine) {
     MakeRows({"Ready", "Converting...", "Ready", "Complete"});
-    ClickCell(List(), 0, 0, 30, 9);
-    ClickCell(List(), 3, 0, 30, 9, Qt::ShiftModifier);
+    ClickCell(List(), 0, column::kName, 30, 9);
+    ClickCell(List(), 3, column::kName, 30, 9, Qt::ShiftModifier);
     ASSERT_EQ(Status(), "4 / 4 선택됨");
     auto witness = std::make_shared<WitnessUI>(*window);
     fw::SetModalUI(witness);

@@ -66,10 +66,10 @@ TEST_F(AudioRows, ExtensionColumnIsTheLastRunOfWordCharactersInLowerCase) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         window->AddAudioRow(MakeFile(c.name));
-        EXPECT_EQ(List().Cell(Last(), 0), c.name);
-        EXPECT_EQ(List().Cell(Last(), 1), c.extension);
+        EXPECT_EQ(List().Cell(Last(), column::kName), c.name);
+        EXPECT_EQ(List().Cell(Last(), column::kExtension), c.extension);
         // A name without a usable extension is added all the same.
-        EXPECT_EQ(List().Cell(Last(), 7), "Ready");
+        EXPECT_EQ(List().Cell(Last(), column::kStatus), "Ready");
     }
     EXPECT_EQ(List().ListCount(), static_cast<int>(cases.size()));
 }
@@ -109,19 +109,19 @@ TEST_F(AudioRows, NewRowHoldsItsThreeCellObjectsAndPlainTexts) {
     AddRows({"cells.mp3"});
     ASSERT_EQ(List().ListCount(), 1);
 
-    auto* rating = fw::VariantAs<RatingCell>(List().CellTag(0, 3));
+    auto* rating = fw::VariantAs<RatingCell>(List().CellTag(0, column::kRating));
     ASSERT_NE(rating, nullptr);
     EXPECT_EQ(rating->getValue(), 2);
-    auto* progress = fw::VariantAs<ProgressCell>(List().CellTag(0, 4));
+    auto* progress = fw::VariantAs<ProgressCell>(List().CellTag(0, column::kProgress));
     ASSERT_NE(progress, nullptr);
     EXPECT_EQ(progress->getValue(), 0);
     EXPECT_EQ(progress->value, 0);
-    EXPECT_NE(fw::VariantAs<ButtonsCell>(List().CellTag(0, 5)), nullptr);
+    EXPECT_NE(fw::VariantAs<ButtonsCell>(List().CellTag(0, column::kButtons)), nullptr);
 
     // Each row has cells of its own.
     AddRows({"cells2.mp3"});
-    EXPECT_NE(fw::VariantAs<RatingCell>(List().CellTag(1, 3)), rating);
-    EXPECT_NE(fw::VariantAs<ProgressCell>(List().CellTag(1, 4)), progress);
+    EXPECT_NE(fw::VariantAs<RatingCell>(List().CellTag(1, column::kRating)), rating);
+    EXPECT_NE(fw::VariantAs<ProgressCell>(List().CellTag(1, column::kProgress)), progress);
 
     for (int column : {3, 4, 5}) {
         SCOPED_TRACE(column);
@@ -131,7 +131,7 @@ TEST_F(AudioRows, NewRowHoldsItsThreeCellObjectsAndPlainTexts) {
         SCOPED_TRACE(column);
         EXPECT_TRUE(List().CellTag(0, column).IsNil());
     }
-    EXPECT_EQ(List().Cell(0, 7), "Ready");
+    EXPECT_EQ(List().Cell(0, column::kStatus), "Ready");
 }
 
 TEST_F(AudioRows, FolderColumnHasPlainSpacesAndWithTheNameGivesTheFile) {
@@ -149,9 +149,10 @@ TEST_F(AudioRows, FolderColumnHasPlainSpacesAndWithTheNameGivesTheFile) {
         const auto file = MakeFileIn(folder, "song 1.mp3");
         window->AddAudioRow(file);
         const QString expectedFolder = dir.filePath(QString::fromStdString(folder));
-        EXPECT_EQ(List().Cell(Last(), 2), expectedFolder.toStdString());
-        EXPECT_EQ(List().Cell(Last(), 0), "song 1.mp3");
-        const std::string full = List().Cell(Last(), 2) + "/" + List().Cell(Last(), 0);
+        EXPECT_EQ(List().Cell(Last(), column::kFolder), expectedFolder.toStdString());
+        EXPECT_EQ(List().Cell(Last(), column::kName), "song 1.mp3");
+        const std::string full =
+            List().Cell(Last(), column::kFolder) + "/" + List().Cell(Last(), column::kName);
         EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(full))) << full;
         EXPECT_EQ(full, file->NativePath());
     }
@@ -176,9 +177,10 @@ TEST_F(AudioRows, NamesAreShownUnchanged) {
     for (const auto& name : names) {
         SCOPED_TRACE(name.substr(0, 40));
         window->AddAudioRow(MakeFile(name));
-        EXPECT_EQ(List().Cell(Last(), 0), name);
-        EXPECT_EQ(List().Cell(Last(), 2), dir.path().toStdString());
-        const std::string full = List().Cell(Last(), 2) + "/" + List().Cell(Last(), 0);
+        EXPECT_EQ(List().Cell(Last(), column::kName), name);
+        EXPECT_EQ(List().Cell(Last(), column::kFolder), dir.path().toStdString());
+        const std::string full =
+            List().Cell(Last(), column::kFolder) + "/" + List().Cell(Last(), column::kName);
         EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(full))) << full;
     }
 }
@@ -202,8 +204,8 @@ TEST_F(AudioRows, NewRowGoesAfterAllOthersWhateverTheSortOrder) {
     AddRows({"a.mp3"});
     EXPECT_EQ(Column(0), (std::vector<std::string>{"z.mp3", "m.mp3", "a.mp3"}));
     EXPECT_EQ(Last(), 2);
-    EXPECT_EQ(List().Cell(2, 6), "3");
-    EXPECT_NE(fw::VariantAs<RatingCell>(List().CellTag(2, 3)), nullptr);
+    EXPECT_EQ(List().Cell(2, column::kNumber), "3");
+    EXPECT_NE(fw::VariantAs<RatingCell>(List().CellTag(2, column::kRating)), nullptr);
 }
 
 TEST_F(AudioRows, RefreshCellIndexFindsARowByItsNumberAfterASort) {
@@ -260,7 +262,7 @@ TEST_F(AudioRows, RefreshCellIndexWithoutAMatchChangesNothing) {
         for (int i = 0; i < c.rows; ++i) {
             window->AddAudioRow(MakeFile("row" + std::to_string(i) + ".mp3"));
         }
-        const int number = c.number ? *c.number : std::stoi(List().Cell(Last(), 6));
+        const int number = c.number ? *c.number : std::stoi(List().Cell(Last(), column::kNumber));
         if (c.then == Then::RemoveLast) {
             List().RemoveRow(Last());
         } else if (c.then == Then::RemoveAll) {

@@ -114,7 +114,7 @@ TEST_F(ContextMenu, EachEntryRunsItsAction) {
         SCOPED_TRACE(c.name);
         List().DeleteAllRows();
         AddRows({"a.wav"});
-        const std::string first = List().Cell(0, 2) + "/a.wav";
+        const std::string first = List().Cell(0, column::kFolder) + "/a.wav";
         List().SetListIndex(c.selected ? 0 : -1);
         window->Player().SetMovie(nullptr);
         ui->requests.clear();
@@ -130,7 +130,7 @@ TEST_F(ContextMenu, EachEntryRunsItsAction) {
         ASSERT_FALSE(ui->requests.empty());
         EXPECT_EQ(ui->requests[0].kind, "menu");
         EXPECT_EQ(asked, c.asked);
-        EXPECT_EQ(ColumnTexts(List(), 0), c.rows);
+        EXPECT_EQ(ColumnTexts(List(), column::kName), c.rows);
         const auto* movie = window->Player().Movie().get();
         EXPECT_EQ(movie != nullptr && movie->Path() == first, c.plays);
         if (!c.plays) {
@@ -148,12 +148,12 @@ TEST_F(ContextMenu, ARightClickOnAnotherRowActsOnTheSelection) {
     List().SetSelected(3, true);
     ui->menuAnswers.push_back(4);
     PressOnRow(2, Qt::RightButton);
-    EXPECT_EQ(window->Player().Movie()->Path(), List().Cell(1, 2) + "/b.wav");
+    EXPECT_EQ(window->Player().Movie()->Path(), List().Cell(1, column::kFolder) + "/b.wav");
     EXPECT_EQ(SelectedRows(List()), (std::vector<fw::Int32>{1, 3}));
 
     ui->menuAnswers.push_back(3);
     PressOnRow(0, Qt::RightButton);
-    EXPECT_EQ(ColumnTexts(List(), 0), (std::vector<std::string>{"a.wav", "c.wav"}));
+    EXPECT_EQ(ColumnTexts(List(), column::kName), (std::vector<std::string>{"a.wav", "c.wav"}));
     EXPECT_EQ(Status(), "0 / 2 선택됨");
 
     // Closed without a choice, the click is the list's: it selects the row under the mouse.
@@ -240,7 +240,7 @@ TEST_F(RealMenu, PopsUpAtTheMouseAndRunsTheChosenEntry) {
         QAction* add = ActionOf(menu, "파일을 목록에 추가");
         QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(add).center());
     });
-    EXPECT_EQ(ColumnTexts(List(), 0), (std::vector<std::string>{"a.wav", "added.wav"}));
+    EXPECT_EQ(ColumnTexts(List(), column::kName), (std::vector<std::string>{"a.wav", "added.wav"}));
     // The click chose an entry, so the row under it was not selected.
     EXPECT_TRUE(SelectedRows(List()).empty());
 
@@ -287,7 +287,7 @@ TEST_F(DeleteKeys, BothKeysRemoveTheSelection) {
         List().SetSelected(0, true);
         List().SetSelected(2, true);
         QTest::keyClick(Keys(), key);
-        EXPECT_EQ(ColumnTexts(List(), 0), (std::vector<std::string>{"b.wav"}));
+        EXPECT_EQ(ColumnTexts(List(), column::kName), (std::vector<std::string>{"b.wav"}));
         EXPECT_EQ(Status(), "0 / 1 선택됨");
         // With nothing selected they remove nothing.
         QTest::keyClick(Keys(), key);
@@ -299,10 +299,10 @@ TEST_F(DeleteKeys, BothKeysRemoveTheSelection) {
 
 TEST_F(DeleteKeys, TheConvertingRowStaysAndIsReportedOnce) {
     AddRows({"a.wav", "b.wav", "c.wav"});
-    List().SetCell(1, 7, "Converting...");
+    List().SetCell(1, column::kStatus, "Converting...");
     List().UserSelectAll();
     QTest::keyClick(Keys(), Qt::Key_Delete);
-    EXPECT_EQ(ColumnTexts(List(), 0), (std::vector<std::string>{"b.wav"}));
+    EXPECT_EQ(ColumnTexts(List(), column::kName), (std::vector<std::string>{"b.wav"}));
     EXPECT_EQ(ui->Messages(), (std::vector<std::string>{kKeepConverting}));
 }
 
@@ -317,7 +317,7 @@ TEST_F(DeleteKeys, AnyKeyRemovesWhileADeleteKeyIsHeld) {
     // Held, the list's arrow key still moves the selection after the removal.
     List().SetListIndex(0);
     QTest::keyClick(Keys(), Qt::Key_Down);
-    EXPECT_EQ(ColumnTexts(List(), 0),
+    EXPECT_EQ(ColumnTexts(List(), column::kName),
               (std::vector<std::string>{"c.wav", "d.wav", "e.wav", "f.wav"}));
     EXPECT_EQ(SelectedRows(List()), (std::vector<fw::Int32>{0}));
 
@@ -338,7 +338,7 @@ TEST_F(DeleteKeys, AnyKeyRemovesWhileADeleteKeyIsHeld) {
     }
     QTest::keyRelease(Keys(), Qt::Key_Delete);
     EXPECT_FALSE(fw::Keyboard::AsyncKeyDown(fw::Keyboard::kForwardDelete));
-    EXPECT_EQ(ColumnTexts(List(), 0), (std::vector<std::string>{"f.wav"}));
+    EXPECT_EQ(ColumnTexts(List(), column::kName), (std::vector<std::string>{"f.wav"}));
 
     // Released, another key removes nothing.
     List().SetListIndex(0);
@@ -354,7 +354,7 @@ TEST_F(DeleteKeys, AReleaseWhileTheRefusalIsUpLetsTheKeyGo) {
     ui = std::make_shared<ToolkitMessages>();
     fw::SetModalUI(ui);
     AddRows({"a.wav", "b.wav", "c.wav"});
-    List().SetCell(0, 7, "Converting...");
+    List().SetCell(0, column::kStatus, "Converting...");
     List().SetListIndex(0);
     QWidget* view = Keys();
     QWindow* blocked = view->window()->windowHandle();
@@ -383,7 +383,7 @@ TEST_F(DeleteKeys, AReleaseWhileTheRefusalIsUpLetsTheKeyGo) {
     // The key itself still removes, once pressed again.
     List().SetListIndex(1);
     QTest::keyClick(Keys(), Qt::Key_Delete);
-    EXPECT_EQ(ColumnTexts(List(), 0), (std::vector<std::string>{"a.wav", "c.wav"}));
+    EXPECT_EQ(ColumnTexts(List(), column::kName), (std::vector<std::string>{"a.wav", "c.wav"}));
     EXPECT_EQ(ui->Messages().size(), 1u);
 }
 
@@ -440,7 +440,7 @@ protected:
 
 TEST_F(DeleteKeysOnX, TheKeyLetGoWhileTheRefusalIsUpRemovesNothingAfter) {
     AddRows({"a.wav", "b.wav", "c.wav", "d.wav"});
-    List().SetCell(0, 7, "Converting...");
+    List().SetCell(0, column::kStatus, "Converting...");
     List().SetListIndex(0);
 
     xkeys::HeldKey del("Delete");
@@ -470,11 +470,11 @@ TEST_F(DeleteKeysOnX, TheKeyLetGoWhileTheRefusalIsUpRemovesNothingAfter) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return List().ListCount() == 3; }, 5000));
     List().SetListIndex(1);
     Tap("Right");
-    EXPECT_EQ(ColumnTexts(List(), 0), (std::vector<std::string>{"a.wav", "d.wav"}));
+    EXPECT_EQ(ColumnTexts(List(), column::kName), (std::vector<std::string>{"a.wav", "d.wav"}));
     ASSERT_TRUE(del.Release());
     List().SetListIndex(1);
     Tap("Right");
-    EXPECT_EQ(ColumnTexts(List(), 0), (std::vector<std::string>{"a.wav", "d.wav"}));
+    EXPECT_EQ(ColumnTexts(List(), column::kName), (std::vector<std::string>{"a.wav", "d.wav"}));
     EXPECT_EQ(ui->Messages().size(), 1u);
 }
 

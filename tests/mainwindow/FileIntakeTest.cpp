@@ -110,9 +110,9 @@ TEST_F(FileIntake, OpenFileAsksForAnAudioFileAndAddsTheChosenOne) {
     EXPECT_EQ(ui->requests[0].extensions,
               (std::vector<std::string>{".wma", ".wav", ".aac", ".m4a", ".ogg", ".mp3"}));
     ASSERT_EQ(List().ListCount(), 1);
-    EXPECT_EQ(List().Cell(0, 0), "chosen song.mp3");
-    EXPECT_EQ(List().Cell(0, 2), dir.path().toStdString());
-    EXPECT_EQ(List().Cell(0, 6), "1");
+    EXPECT_EQ(List().Cell(0, column::kName), "chosen song.mp3");
+    EXPECT_EQ(List().Cell(0, column::kFolder), dir.path().toStdString());
+    EXPECT_EQ(List().Cell(0, column::kNumber), "1");
     EXPECT_EQ(Status(), "0 / 1 선택됨");
     EXPECT_TRUE(ui->Messages().empty());
 }
@@ -162,8 +162,8 @@ TEST_F(FileIntake, OpenFolderAddsTheAudioFilesDirectlyInItInTheirOrder) {
     EXPECT_TRUE(ui->requests[0].extensions.empty());
     EXPECT_EQ(Column(0), (std::vector<std::string>{"earlier.ogg", "song1.mp3", "song2.wav"}));
     EXPECT_EQ(Column(6), (std::vector<std::string>{"1", "2", "3"}));
-    EXPECT_EQ(List().Cell(1, 2), folder);
-    EXPECT_EQ(List().Cell(2, 1), "wav");
+    EXPECT_EQ(List().Cell(1, column::kFolder), folder);
+    EXPECT_EQ(List().Cell(2, column::kExtension), "wav");
     EXPECT_EQ(Status(), "0 / 3 선택됨");
     EXPECT_TRUE(ui->Messages().empty());
 }
@@ -254,7 +254,7 @@ TEST_F(FileIntake, OpenFolderJudgesLinksAndHiddenEntriesByTheirNames) {
     EXPECT_EQ(Column(0), (std::vector<std::string>{".hidden.mp3", "dangling.wav", "link.mp3"}));
     // The row names the link where it lies, not its target.
     for (int r = 0; r < List().ListCount(); ++r) {
-        EXPECT_EQ(List().Cell(r, 2), folder);
+        EXPECT_EQ(List().Cell(r, column::kFolder), folder);
     }
 }
 
@@ -294,7 +294,7 @@ TEST_F(FileIntake, DropOfThreeFilesAddsThemInTheDropsOrder) {
     EXPECT_EQ(Column(0), (std::vector<std::string>{"c third.mp3", "a first.wav", "b second.ogg"}));
     EXPECT_EQ(Column(6), (std::vector<std::string>{"1", "2", "3"}));
     EXPECT_EQ(Column(7), (std::vector<std::string>{"Ready", "Ready", "Ready"}));
-    EXPECT_EQ(List().Cell(0, 2), dir.path().toStdString());
+    EXPECT_EQ(List().Cell(0, column::kFolder), dir.path().toStdString());
     EXPECT_EQ(Status(), "0 / 3 선택됨");
 }
 
@@ -313,7 +313,8 @@ TEST_F(FileIntake, DroppedNamesArriveUnchanged) {
     EXPECT_EQ(Column(0), names);
     for (int r = 0; r < List().ListCount(); ++r) {
         SCOPED_TRACE(r);
-        const std::string full = List().Cell(r, 2) + "/" + List().Cell(r, 0);
+        const std::string full =
+            List().Cell(r, column::kFolder) + "/" + List().Cell(r, column::kName);
         EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(full))) << full;
     }
 }

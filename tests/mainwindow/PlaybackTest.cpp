@@ -1,5 +1,4 @@
 #include <QAction>
-#include <QAudioOutput>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -60,7 +59,7 @@ protected:
     }
     bool PlayEnabled() { return window->TBPlay().Enabled(); }
     void DoubleClickRow(fw::Int32 row, Qt::KeyboardModifiers keys = Qt::NoModifier) {
-        listtest::DoubleClickCell(List(), row, 0, 10, 9, keys);
+        listtest::DoubleClickCell(List(), row, column::kName, 10, 9, keys);
     }
     bool WaitForPlay(bool enabled, int ms = 5000) {
         return testutil::WaitUntil([&] { return PlayEnabled() == enabled; }, ms);
@@ -172,9 +171,10 @@ TEST_F(Playback, ANameThatIsNotUtf8Plays) {
     ASSERT_TRUE(WaitForPlay(false));
     testutil::RunFor(600);
     EXPECT_FALSE(PlayEnabled());
-    ASSERT_NE(window->Player().Backend(), nullptr);
-    EXPECT_EQ(window->Player().Backend()->error(), QMediaPlayer::NoError);
-    EXPECT_GT(window->Player().Backend()->position(), 0);
+    const auto backend = window->Player().Backend();
+    ASSERT_TRUE(backend.present);
+    EXPECT_EQ(backend.error, QMediaPlayer::NoError);
+    EXPECT_EQ(backend.mediaStatus, QMediaPlayer::BufferedMedia);
     EXPECT_TRUE(ui->Messages().empty());
 }
 
@@ -184,7 +184,7 @@ TEST_F(Playback, ARowPlaysItsSourceWhateverItsStatus) {
     QFile(QString::fromStdString(source).replace(".wav", "-128k.mp3")).open(QIODevice::WriteOnly);
     for (const char* status : {"Converting...", "Complete", "Failed", "Ready"}) {
         SCOPED_TRACE(status);
-        List().SetCell(0, 7, status);
+        List().SetCell(0, column::kStatus, status);
         List().SetListIndex(0);
         window->Player().SetMovie(nullptr);
         window->PlayMusic();
@@ -280,7 +280,7 @@ TEST_F(Playback, PlayFollowsThePlayer) {
     window->PlayMusic();
     ASSERT_TRUE(WaitForPlay(false));
     DoubleClickRow(0);
-    EXPECT_EQ(Playing(), List().Cell(0, 2) + "/short.wav");
+    EXPECT_EQ(Playing(), List().Cell(0, column::kFolder) + "/short.wav");
     testutil::RunFor(300);
     EXPECT_FALSE(PlayEnabled());
     EXPECT_TRUE(WaitForPlay(true, 5000));
@@ -311,11 +311,10 @@ TEST_F(Playback, ARowPlaysWithItsSoundOn) {
     window->Player().SetSpeaker(false);
     List().SetListIndex(0);
     window->PlayMusic();
-    QMediaPlayer* backend = window->Player().Backend();
-    ASSERT_NE(backend, nullptr);
-    ASSERT_NE(backend->audioOutput(), nullptr);
-    EXPECT_FALSE(backend->audioOutput()->isMuted());
-    EXPECT_GT(backend->audioOutput()->volume(), 0.0f);
+    const auto backend = window->Player().Backend();
+    ASSERT_TRUE(backend.present);
+    EXPECT_FALSE(backend.muted);
+    EXPECT_GT(backend.volume, 0.0f);
     EXPECT_TRUE(window->Player().Speaker());
 }
 
@@ -364,7 +363,9 @@ protected:
         }
     }
 
-    std::string PathOf(fw::Int32 row) { return List().Cell(row, 2) + "/" + List().Cell(row, 0); }
+    std::string PathOf(fw::Int32 row) {
+        return List().Cell(row, column::kFolder) + "/" + List().Cell(row, column::kName);
+    }
 
     // What PlayMusic does with the first selected row, in the model.
     void ExpectPlayOf(fw::Int32 row) {
@@ -388,10 +389,8 @@ protected:
             DoubleClickRow(row);
             ExpectPlayOf(row);
         } else if (kind < 65) {
-            QCoreApplication::processEvents();
-            const bool enabled = PlayEnabled();
+            const bool enabled = ClickToolbar(window->TBPlay());
             log << " play" << (enabled ? "" : "(off)");
-            ClickToolbar(window->TBPlay());
             if (enabled) {
                 ExpectPlayOf(List().ListIndex());
             }
@@ -405,7 +404,7 @@ protected:
         } else if (kind < 88) {
             const fw::Int32 row = Pick(0, rows - 1);
             log << " del" << row;
-            listtest::ClickCell(List(), row, 0, 10, 9);
+            listtest::ClickCell(List(), row, column::kName, 10, 9);
             QTest::keyClick(listtest::View(List()), Qt::Key_Delete);
             if (List().ListCount() != rows - 1) {
                 failure = "the row was not removed";

@@ -82,7 +82,7 @@ protected:
         MainFixture::SetUp();
         AddRows({"first song.mp3", "second.wav", "셋째 노래.ogg", "fourth.flac"});
         for (int row = 0; row < 4; ++row) {
-            List().SetCell(row, 7, kStatuses[static_cast<std::size_t>(row)]);
+            List().SetCell(row, column::kStatus, kStatuses[static_cast<std::size_t>(row)]);
         }
         List().SetListIndex(1);
         testutil::Settle();
@@ -250,7 +250,7 @@ TEST_F(Screenshot, StatusTextsShowWholeBoldAndPlain) {
                                    {1, true, Qt::white, Hex(0x3D80DF)}};
     for (const std::string& status : kStatuses) {
         for (const Row& r : rows) {
-            List().SetCell(r.row, 7, status);
+            List().SetCell(r.row, column::kStatus, status);
         }
         testutil::Settle();
         const QImage now = window->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);

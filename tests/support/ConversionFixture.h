@@ -138,13 +138,14 @@ mp3() { printf 'ID3 mp3 data' > "$out"; }
         return dir.filePath(QString::fromStdString(name)).toStdString();
     }
     fw::Int32 Progress(int row) {
-        return fw::VariantCast<CustomListboxCell>(List().CellTag(row, 4))->getValue();
+        return fw::VariantCast<CustomListboxCell>(List().CellTag(row, column::kProgress))
+            ->getValue();
     }
-    std::string StatusOf(int row) { return List().Cell(row, 7); }
+    std::string StatusOf(int row) { return List().Cell(row, column::kStatus); }
     // The row whose file has this name, or -1.
     int RowOf(const std::string& name) {
         for (int r = 0; r < List().ListCount(); ++r) {
-            if (List().Cell(r, 0) == name) {
+            if (List().Cell(r, column::kName) == name) {
                 return r;
             }
         }

@@ -18,6 +18,7 @@
 #include "framework/ToolbarItem.h"
 #include "listview/CustomCellListbox.h"
 #include "mainwindow/Main.h"
+#include "support/Columns.h"
 
 // A fresh main window per test, with dialogs and message boxes answered by a script, and a
 // temporary folder for files.
@@ -46,13 +47,20 @@ protected:
         EXPECT_TRUE(f.open(QIODevice::WriteOnly)) << name;
         return std::make_shared<fw::FolderItem>(path.toStdString());
     }
-    // A press of the item's own button on the toolbar, as the user makes it.
-    void ClickToolbar(fw::ToolbarItem& item) {
+    // A press of the item's own button on the toolbar, as the user makes it; whether the button
+    // was enabled at the press. (Read before the events that come first, a player's Stop among
+    // them, it could differ from what the press met.)
+    bool ClickToolbar(fw::ToolbarItem& item) {
         QCoreApplication::processEvents();
         QWidget* button = window->Toolbar()->widgetForAction(item.Action());
-        ASSERT_NE(button, nullptr) << item.Caption();
+        if (button == nullptr) {
+            ADD_FAILURE() << "no button for " << item.Caption();
+            return false;
+        }
+        const bool enabled = item.Enabled();
         QTest::mouseClick(button, Qt::LeftButton);
         QCoreApplication::processEvents();
+        return enabled;
     }
 
     // Adds rows for files of these names.

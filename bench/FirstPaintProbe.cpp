@@ -1,4 +1,7 @@
-#include "framework/FirstPaintProbe.h"
+// For start-up measurements from outside: linked into the benchmarks' own copy of the
+// application and into StartupBench, never into the application a user runs. With
+// TUNEMILL_EXIT_AFTER_FIRST_PAINT set, the process writes "first paint" to its error stream once
+// a window has been painted, then quits; without it nothing is installed.
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -6,9 +9,6 @@
 
 #include <cstdio>
 
-namespace fw {
-
-#ifdef TUNEMILL_PAINT_PROBE
 namespace {
 
 class FirstPaintWatcher : public QObject {
@@ -34,17 +34,15 @@ private:
     bool reported_ = false;
 };
 
-}  // namespace
-#endif
-
+// Runs as the application object is made, before any window exists.
 void InstallFirstPaintProbe() {
-#ifdef TUNEMILL_PAINT_PROBE
     if (qEnvironmentVariableIsSet("TUNEMILL_EXIT_AFTER_FIRST_PAINT")) {
         auto* watcher = new FirstPaintWatcher;
         watcher->setParent(QCoreApplication::instance());
         QCoreApplication::instance()->installEventFilter(watcher);
     }
-#endif
 }
 
-}  // namespace fw
+}  // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(InstallFirstPaintProbe)
