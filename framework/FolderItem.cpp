@@ -1,7 +1,5 @@
 #include "framework/FolderItem.h"
 
-#include <QString>
-
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -80,57 +78,19 @@ std::shared_ptr<FolderItem> FolderItem::Child(const std::string& name) const {
 
 namespace {
 
-// Whether the bytes are well-formed UTF-8: such a name is kept as the system gave it.
-bool IsUtf8(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t more = 0;
-        char32_t code = 0;
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        } else if (lead >= 0xC2 && lead <= 0xDF) {
-            more = 1;
-            code = lead & 0x1F;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            more = 2;
-            code = lead & 0x0F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            more = 3;
-            code = lead & 0x07;
-        } else {
-            return false;
-        }
-        if (i + more >= text.size()) {
-            return false;
-        }
-        for (std::size_t k = 1; k <= more; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80) {
-                return false;
-            }
-            code = (code << 6) | (next & 0x3F);
-        }
-        // Overlong forms, surrogates and code points past the last one are not UTF-8.
-        const char32_t least[] = {0, 0x80, 0x800, 0x10000};
-        if (code < least[more] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) {
-            return false;
-        }
-        i += more + 1;
-    }
-    return true;
-}
-
 // The order of two names as QString's operator< gives it, which compares UTF-16 code units,
 // read from their UTF-8 bytes. Byte order is code point order, and the two differ only where
 // a character from U+E000 to U+FFFF meets one past U+FFFF, which UTF-16 writes with a
-// surrogate below U+E000: lead bytes 0xEE and 0xEF then rank after 0xF0 to 0xF4. Bytes 0xFE
-// and 0xFF never occur in UTF-8, so the ranks keep bytes apart, and two names compare as the
-// ranks of their bytes do.
+// surrogate below U+E000: lead bytes 0xEE and 0xEF then rank after 0xF0 to 0xF4. The bytes
+// from 0xF0 up, which UTF-8 never uses past 0xF4, move down two places to make room, so that
+// every byte keeps a rank of its own: a name that is not UTF-8 is ordered too, and two
+// different names never rank as one.
 unsigned Rank(char c) {
     const auto byte = static_cast<unsigned char>(c);
-    return byte == 0xEE || byte == 0xEF ? byte + 0x10u : static_cast<unsigned>(byte);
+    if (byte == 0xEE || byte == 0xEF) {
+        return byte + 0x10u;
+    }
+    return byte >= 0xF0 ? byte - 2u : static_cast<unsigned>(byte);
 }
 
 bool LessAsUtf16(std::string_view a, std::string_view b) {
@@ -173,16 +133,11 @@ void FolderItem::List() const {
                 struct stat info {};
                 directory = fstatat(fd, e->d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
             }
-            // A name that is not UTF-8 reads as Qt decodes it, with replacement characters.
-            const std::string decoded =
-                IsUtf8(name) ? std::string()
-                             : QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()))
-                                   .toStdString();
-            const std::string_view kept = decoded.empty() ? name : std::string_view(decoded);
-            listing.entries.push_back({SortKey(kept),
+            // The name's own bytes, whatever their encoding, so that its path opens the file.
+            listing.entries.push_back({SortKey(name),
                                        static_cast<std::uint32_t>(listing.names.size()),
-                                       static_cast<std::uint32_t>(kept.size()), directory});
-            listing.names.append(kept);
+                                       static_cast<std::uint32_t>(name.size()), directory});
+            listing.names.append(name);
         }
         closedir(dir);
     }

@@ -7,8 +7,10 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <functional>
 #include <map>
@@ -18,6 +20,7 @@
 
 #include "support/ConversionFixture.h"
 #include "support/Processes.h"
+#include "support/RawNames.h"
 #include "support/SoundFiles.h"
 
 // The real chain: the window, the shell, the ffmpeg front of the built Resources folder and
@@ -171,6 +174,47 @@ TEST_F(RealChain, ThreeFilesAtThreeRatingsBecomeMp3sAtThoseBitRates) {
     EXPECT_EQ(window->Duration, -1);
     // Nothing but the sources and their MP3s: no temporary file is left behind.
     EXPECT_EQ(FilesIn(dir.path()).size(), 6u);
+}
+
+// Old archives hold names in Latin-1 and other encodings, which ffmpeg converts as it does any:
+// through Add Folder, the rows keep the names' bytes, and each MP3 is named with its source's.
+TEST_F(RealChain, NamesThatAreNotUtf8AreAddedConvertedAndTheirMp3sNamedWithTheirBytes) {
+    const QString folder = Path("old archive");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const std::string root = folder.toStdString();
+    testutil::RawNamedFiles raw;
+    const std::vector<std::string> names = {"caf\xe9 \xe0 la cr\xe8me.wav", "\xff'\xfe.wav"};
+    for (const auto& name : names) {
+        ASSERT_TRUE(testutil::MakeTone(folder + "/made.wav", 2));
+        ASSERT_TRUE(raw.MoveTo(root + "/made.wav", root + "/" + name));
+    }
+    const std::vector<std::string> mp3s = {"caf\xe9 \xe0 la cr\xe8me-128k.mp3",
+                                           "\xff'\xfe-128k.mp3"};
+    for (const auto& mp3 : mp3s) {
+        raw.Remember(root + "/" + mp3);
+    }
+    ui->folderAnswers.push_back(root);
+    window->OpenFolder();
+    ASSERT_EQ(List().ListCount(), 2);
+    window->TBConvert_Action(window->TBConvert());
+    ASSERT_TRUE(WaitForRunEnd());
+    std::set<std::string> listed;
+    for (int r = 0; r < 2; ++r) {
+        listed.insert(List().Cell(r, column::kName));
+        EXPECT_EQ(List().Cell(r, column::kStatus), "Complete");
+        EXPECT_EQ(Progress(r), 100);
+    }
+    EXPECT_EQ(listed, std::set<std::string>(names.begin(), names.end()));
+    for (const auto& mp3 : mp3s) {
+        // Read through a descriptor: ffprobe is given a path of plain text.
+        const int fd = ::open((root + "/" + mp3).c_str(), O_RDONLY);
+        ASSERT_GE(fd, 0) << testing::PrintToString(mp3);
+        EXPECT_EQ(
+            BitRate(QString("/proc/%1/fd/%2").arg(QCoreApplication::applicationPid()).arg(fd)),
+            "codec_name=mp3\nbit_rate=128000");
+        ::close(fd);
+    }
+    EXPECT_TRUE(ui->Messages().empty());
 }
 
 TEST_F(RealChain, HostileNamesAreConvertedAndNeverExecuted) {

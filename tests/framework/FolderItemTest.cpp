@@ -16,6 +16,8 @@
 
 #include "framework/FileType.h"
 #include "framework/FolderItem.h"
+#include "framework/Strings.h"
+#include "support/RawNames.h"
 
 namespace {
 
@@ -347,33 +349,87 @@ TEST(FolderListingTest, ALargeFolderComesInQDirsNameOrder) {
     }
 }
 
-// Names that are not UTF-8 read as Qt decodes them, in Qt's order, and the listing of a folder
-// held by reference makes that folder its entries' parent.
-TEST(FolderListingTest, NamesThatAreNotUtf8ReadAsQtDecodesThem) {
-    QTemporaryDir dir;
-    const std::string root = dir.path().toStdString();
-    const std::vector<std::string> raw = {"caf\xE9.wav", "ok.wav", "\xC3(.wav", "\xED\xA0\x80.wav",
-                                          "\xF0\x9F\x8E.wav"};
-    QStringList expected;
-    for (const auto& name : raw) {
-        const std::string path = root + "/" + name;
-        const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY, 0600);
-        ASSERT_GE(fd, 0) << name;
-        ::close(fd);
-        expected << QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+// Old archives name files in Latin-1 and other encodings. Each such name keeps its own bytes,
+// so that its path opens the file; the order is QDir's for the names that are UTF-8 and one
+// order, whatever order the folder gives, for all; the listing of a folder held by reference
+// makes that folder its entries' parent.
+TEST(FolderListingTest, NamesThatAreNotUtf8KeepTheirBytes) {
+    std::vector<std::string> names = {"caf\xE9.wav",
+                                      "ok.wav",
+                                      "\xC3(.wav",
+                                      "\xED\xA0\x80.wav",
+                                      "\xF0\x9F\x8E.wav",
+                                      "\xEE\x80\x80 private.wav",
+                                      "\xEF\xBC\xA1 wide.wav",
+                                      "\xF0\x9F\x8E\xB5 note.wav"};
+    // Bytes that UTF-8 never uses beside those that rank apart from byte order, in numbers that
+    // a sort takes in more than one step.
+    for (const char* lead : {"\xEE", "\xEF", "\xF0", "\xF4", "\xF5", "\xFE", "\xFF"}) {
+        for (const char* next : {"a", "\x80", "\xBF", "z"}) {
+            names.push_back(std::string(lead) + next + ".mp3");
+        }
     }
-    std::sort(expected.begin(), expected.end());
-    auto folder = std::make_shared<fw::FolderItem>(root);
-    ASSERT_EQ(folder->Count(), static_cast<fw::Int32>(raw.size()));
-    for (fw::Int32 i = 1; i <= folder->Count(); ++i) {
-        const auto item = folder->Item(i);
-        EXPECT_EQ(item->Name(), expected[i - 1].toStdString()) << "entry " << i;
-        EXPECT_EQ(item->NativePath(), root + "/" + item->Name());
-        EXPECT_EQ(item->Parent(), folder);
+    // Beyond the eight bytes that a sort key holds, after a first byte that ranks apart from
+    // its byte order and one that UTF-8 never uses: each run must come in its own order.
+    for (const char* lead : {"\xEE", "\xFE"}) {
+        for (int k = 10; k < 40; ++k) {
+            names.push_back(std::string(lead) + "aaaaaaaa" + std::to_string(k) + ".mp3");
+        }
     }
-    for (const auto& name : raw) {
-        ::unlink((root + "/" + name).c_str());
+    std::vector<std::vector<std::string>> listings;
+    for (const bool reversed : {false, true}) {
+        QTemporaryDir dir;
+        const std::string root = dir.path().toStdString();
+        testutil::RawNamedFiles raw;
+        std::vector<std::string> made = names;
+        if (reversed) {
+            std::reverse(made.begin(), made.end());
+        }
+        for (const auto& name : made) {
+            ASSERT_TRUE(raw.Make(root + "/" + name)) << testing::PrintToString(name);
+        }
+        auto folder = std::make_shared<fw::FolderItem>(root);
+        ASSERT_EQ(folder->Count(), static_cast<fw::Int32>(names.size()));
+        std::vector<std::string> listed;
+        for (fw::Int32 i = 1; i <= folder->Count(); ++i) {
+            const auto item = folder->Item(i);
+            listed.push_back(item->Name());
+            EXPECT_EQ(item->NativePath(), root + "/" + item->Name());
+            EXPECT_TRUE(item->Exists()) << testing::PrintToString(item->Name());
+            EXPECT_EQ(item->Parent(), folder);
+        }
+        std::vector<std::string> sorted = listed;
+        std::sort(sorted.begin(), sorted.end());
+        std::vector<std::string> expected = names;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(sorted, expected);
+        // The names that are UTF-8 keep QDir's order among themselves.
+        QStringList valid;
+        std::vector<std::string> validListed;
+        for (const auto& name : listed) {
+            if (fw::ValidUtf8Length(name) == name.size()) {
+                valid << QString::fromStdString(name);
+                validListed.push_back(name);
+            }
+        }
+        std::sort(valid.begin(), valid.end());
+        std::vector<std::string> validExpected;
+        for (const auto& name : valid) {
+            validExpected.push_back(name.toStdString());
+        }
+        EXPECT_EQ(validListed, validExpected);
+        for (const char lead : {'\xEE', '\xFE'}) {
+            std::vector<std::string> run;
+            for (const auto& name : listed) {
+                if (name.size() > 9 && name[0] == lead && name[1] == 'a') {
+                    run.push_back(name);
+                }
+            }
+            EXPECT_TRUE(std::is_sorted(run.begin(), run.end())) << testing::PrintToString(run);
+        }
+        listings.push_back(listed);
     }
+    EXPECT_EQ(listings[0], listings[1]);
 }
 
 // The root's entries are named "/name", not "//name".
