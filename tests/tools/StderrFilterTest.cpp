@@ -111,15 +111,16 @@ TEST(StderrFilter, PassesOnItsOwnDurationAndProgressAndNoTagOrName) {
         "    TIT2            : time=999\n"
         "  Stream #0:0: Audio: mp3, 44100 Hz, mono, fltp, 128 kb/s\n"
         "size=       1kB time=00:00:00.00 bitrate=N/A speed=N/A    \r"
-        "frame=    1 fps=0.0 q=-0.0 size=     470kB time=00:00:30.01 bitrate= 128.3kbits/s\n"
+        "frame=    1 fps=0.0 q=-0.0 size=     470kB time=00:00:30.01 bitrate= 128.3kbits/s\r"
+        "Lsize=     470kB time=00:00:30.02 bitrate= 128.3kbits/s speed= 205x\n"
         "video:0kB audio:469kB subtitle:0kB other streams:0kB global headers:0kB\n";
     const Filtered filtered = Filter({transcript});
-    EXPECT_EQ(
-        filtered.lines,
-        (std::vector<std::string>{
-            "  Duration: 00:00:30.04, start: 0.025057, bitrate: 64 kb/s\n",
-            "size=       1kB time=0.00 bitrate=N/A speed=N/A    \r",
-            "frame=    1 fps=0.0 q=-0.0 size=     470kB time=30.01 bitrate= 128.3kbits/s\n"}));
+    EXPECT_EQ(filtered.lines,
+              (std::vector<std::string>{
+                  "  Duration: 00:00:30.04, start: 0.025057, bitrate: 64 kb/s\n",
+                  "size=       1kB time=0.00 bitrate=N/A speed=N/A    \r",
+                  "frame=    1 fps=0.0 q=-0.0 size=     470kB time=30.01 bitrate= 128.3kbits/s\r",
+                  "Lsize=     470kB time=30.02 bitrate= 128.3kbits/s speed= 205x\n"}));
     EXPECT_FALSE(filtered.cutShort);
 }
 

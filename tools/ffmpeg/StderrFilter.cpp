@@ -145,10 +145,11 @@ void StderrFilter::Finish() {
 
 void StderrFilter::Take(std::string_view line) {
     // How ffmpeg prints the length of an input (indented under "Input #0"), and its progress:
-    // "size=" first, or "frame=" where the output has a picture, such as cover art.
+    // "size=" first ("Lsize=" in the last report), or "frame=" where the output has a picture,
+    // such as cover art.
     if (line.starts_with("  Duration: ")) {
         sink_(line);
-    } else if (StartsWithAny(line, {"size=", "frame="})) {
+    } else if (StartsWithAny(line, {"size=", "Lsize=", "frame="})) {
         sink_(RewriteProgressTimes(line));
     } else if (StartsWithAny(line, {"Error writing trailer of ", "Error closing file "})) {
         outputCutShort_ = true;
