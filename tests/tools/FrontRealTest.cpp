@@ -272,8 +272,8 @@ TEST(RealFront, AnOutputTheUserMayNotWriteKeepsItsBytesAndOwner) {
     WriteFile(output, "earlier");
     Process::Options options;
     if (geteuid() == 0) {
-        // Root may write anything: the front runs as nobody, in a folder that nobody may
-        // write, over root's file.
+        // Root may write anything: the front runs as nobody, in a folder where nobody may make
+        // and rename files, over root's file, which nobody may not write.
         ASSERT_EQ(chmod(folder.Path().c_str(), 0777), 0);
         ASSERT_EQ(chmod(output.c_str(), 0644), 0);
         options.identity = {65534, 65534};
