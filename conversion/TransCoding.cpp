@@ -74,7 +74,7 @@ void Main::TransCoding(fw::Int32 i) {
     for (fw::Int32 from = i;;) {
         fw::Int32 row = list.FindRow(7, "Ready", from);
         if (row < 0 && from > 0) {
-            row = list.FindRow(7, "Ready", 0);
+            row = list.FindRow(7, "Ready", 0, from);
         }
         if (row < 0) {
             TBConvert().SetEnabled(true);

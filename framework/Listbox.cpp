@@ -159,10 +159,19 @@ std::string Listbox::Cell(Int32 row, Int32 column) const {
     return std::string(r.cells.Text(static_cast<std::size_t>(column)));
 }
 
-Int32 Listbox::FindRow(Int32 column, std::string_view text, Int32 from) const {
+Int32 Listbox::FindRow(Int32 column, std::string_view text, Int32 from, Int32 to) const {
     CheckColumn(column);
-    const Int32 count = ListCount();
-    for (Int32 i = std::max<Int32>(from, 0); i < count; ++i) {
+    const Int32 end = std::min(ListCount(), to);
+    // Each row's texts lie in a block of their own, scattered once the rows have been sorted;
+    // asking for a few rows ahead lets their cache misses overlap instead of coming one after
+    // another. At 100,000 rows sorted away before every event, a conversion's end event (which
+    // looks for its row and then the next "Ready" one) took a median 19 ms without this and
+    // 10 ms with it, and an output event 13 ms and 5 ms.
+    constexpr Int32 kAhead = 8;
+    for (Int32 i = std::max<Int32>(from, 0); i < end; ++i) {
+        if (i < end - kAhead) {
+            rows_[static_cast<std::size_t>(i + kAhead)].cells.Prefetch();
+        }
         if (rows_[static_cast<std::size_t>(i)].cells.Text(static_cast<std::size_t>(column)) ==
             text) {
             return i;

@@ -31,9 +31,11 @@ public:
     // Reading or writing a cell of a row or column that does not exist raises
     // OutOfBoundsException.
     std::string Cell(Int32 row, Int32 column) const;
-    // The first row from `from` on whose cell in the column holds exactly this text, or -1: the
-    // loop over Cell that a search by a cell's text would be, without a copy per row.
-    Int32 FindRow(Int32 column, std::string_view text, Int32 from = 0) const;
+    // The first row from `from` on, and before `to`, whose cell in the column holds exactly this
+    // text, or -1: the loop over Cell that a search by a cell's text would be, without a copy
+    // per row.
+    Int32 FindRow(Int32 column, std::string_view text, Int32 from = 0,
+                  Int32 to = kLastInt32) const;
     void SetCell(Int32 row, Int32 column, const std::string& text);
     Variant CellTag(Int32 row, Int32 column) const;
     // The tag itself, not a copy: for handlers that only look (painting, sorting).

@@ -31,6 +31,14 @@ public:
         return {};
     }
 
+    // Asks for all the texts to be brought into the cache ahead of a scan that will read them:
+    // the last columns lie two or three cache lines into the buffer.
+    void Prefetch() const {
+        for (std::size_t at = 0; at < texts_.size(); at += 64) {
+            __builtin_prefetch(texts_.data() + at);
+        }
+    }
+
     void SetText(std::size_t column, std::string_view text) {
         std::size_t at = 0;
         std::size_t c = 0;

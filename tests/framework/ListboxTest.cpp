@@ -109,6 +109,38 @@ TEST(ListboxTest, CellsKeepTheirTextsAndTags) {
     EXPECT_TRUE(list->CellTag(0, 1).IsText());
 }
 
+// A search by a cell's text, from a row on and before another; where it starts past the end or
+// ends before the start it finds nothing.
+TEST(ListboxTest, FindRowLooksBetweenItsBounds) {
+    std::vector<std::string> texts(20, "x");
+    texts[3] = texts[11] = texts[19] = "a";
+    const auto list = ListOf(texts);
+    struct Case {
+        fw::Int32 from;
+        fw::Int32 to;
+        fw::Int32 found;
+    };
+    const std::vector<Case> cases = {
+        {0, fw::kLastInt32, 3},
+        {4, fw::kLastInt32, 11},
+        {12, fw::kLastInt32, 19},
+        {-7, fw::kLastInt32, 3},
+        {20, fw::kLastInt32, -1},
+        {4, 11, -1},
+        {4, 12, 11},
+        {12, 19, -1},
+        {11, 11, -1},
+        {19, 3, -1},
+        {0, 3, -1},
+        {0, 1000, 3},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(list->FindRow(0, "a", c.from, c.to), c.found) << c.from << " to " << c.to;
+    }
+    EXPECT_EQ(list->FindRow(0, "b"), -1);
+    EXPECT_EQ(list->FindRow(0, "a"), 3);
+}
+
 TEST(ListboxTest, MissingRowOrColumnRaisesOutOfBounds) {
     struct Case {
         const char* name;
