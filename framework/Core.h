@@ -10,7 +10,7 @@ namespace fw {
 using Int32 = std::int32_t;
 
 inline constexpr Int32 kLowestInt32 = INT32_MIN;
-inline constexpr Int32 kLastInt32 = INT32_MAX;
+inline constexpr Int32 kHighestInt32 = INT32_MAX;
 
 // The root of every object the framework hands around by counted reference; a Variant holds any
 // of them, and a cast to an interface is a dynamic cast from here.

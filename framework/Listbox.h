@@ -35,7 +35,7 @@ public:
     // text, or -1: the loop over Cell that a search by a cell's text would be, without a copy
     // per row.
     Int32 FindRow(Int32 column, std::string_view text, Int32 from = 0,
-                  Int32 to = kLastInt32) const;
+                  Int32 to = kHighestInt32) const;
     void SetCell(Int32 row, Int32 column, const std::string& text);
     Variant CellTag(Int32 row, Int32 column) const;
     // The tag itself, not a copy: for handlers that only look (painting, sorting).

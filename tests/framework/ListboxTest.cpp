@@ -121,11 +121,11 @@ TEST(ListboxTest, FindRowLooksBetweenItsBounds) {
         fw::Int32 found;
     };
     const std::vector<Case> cases = {
-        {0, fw::kLastInt32, 3},
-        {4, fw::kLastInt32, 11},
-        {12, fw::kLastInt32, 19},
-        {-7, fw::kLastInt32, 3},
-        {20, fw::kLastInt32, -1},
+        {0, fw::kHighestInt32, 3},
+        {4, fw::kHighestInt32, 11},
+        {12, fw::kHighestInt32, 19},
+        {-7, fw::kHighestInt32, 3},
+        {20, fw::kHighestInt32, -1},
         {4, 11, -1},
         {4, 12, 11},
         {12, 19, -1},
