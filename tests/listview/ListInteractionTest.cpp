@@ -1,4 +1,5 @@
 #include <QDropEvent>
+#include <QMainWindow>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "framework/ListboxGeometry.h"
 #include "listview/RatingCell.h"
 #include "support/ListTestUtil.h"
 #include "support/MainFixture.h"
@@ -17,6 +19,7 @@
 namespace {
 
 using listtest::DragRow;
+using listtest::DragRowAlong;
 using listtest::SelectedRows;
 using listtest::View;
 
@@ -239,6 +242,112 @@ TEST_F(ListInteractionTest, DropsAreTakenAsCopies) {
     EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
     EXPECT_EQ(List().ListCount(), 1);
     EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(file->NativePath())));
+}
+
+// Where a widget's centre lies in the list's viewport.
+QPoint CentreOf(QWidget* widget, fw::Listbox& list) {
+    return View(list)->viewport()->mapFromGlobal(widget->mapToGlobal(widget->rect().center()));
+}
+
+// A row let go anywhere but over the list's rows stays where it was, even after the drag passed
+// over other rows, and the selection with it.
+TEST_F(ListInteractionTest, ARowLetGoOutsideTheListStaysWhereItWas) {
+    const std::vector<std::string> names = {"a.wav", "b.wav", "c.wav", "d.wav", "e.wav"};
+    struct Case {
+        const char* what;
+        std::function<QPoint()> to;
+    };
+    auto* view = View(List());
+    const std::vector<Case> cases = {
+        {"the status strip", [&] { return CentreOf(window->StatusBar().Widget(), List()); }},
+        {"the toolbar", [&] { return CentreOf(window->Toolbar(), List()); }},
+        {"the list's headings", [&] { return CentreOf(view->Header(), List()); }},
+        {"the scroll bar's place",
+         [&] { return QPoint(view->viewport()->width() + 2, view->viewport()->height() / 2); }},
+        {"another window, beyond the right edge",
+         [&] {
+             return view->viewport()->mapFromGlobal(
+                 window->Widget()->mapToGlobal(QPoint(window->Widget()->width() + 40, 30)));
+         }},
+        {"the desktop, far below", [] { return QPoint(20, 5000); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        List().DeleteAllRows();
+        AddRows({"a.wav", "b.wav", "c.wav", "d.wav", "e.wav"});
+        listtest::ClickCell(List(), 1, column::kName, 10, 9);
+        const QPoint to = c.to();
+        ASSERT_FALSE(view->viewport()->rect().contains(to));
+        // Over row d first, where the rows would go, then out.
+        DragRowAlong(List(), 1, {view->CellRect(3, 0).center(), to});
+        EXPECT_EQ(listtest::ColumnTexts(List(), column::kName), names);
+        EXPECT_EQ(SelectedRows(List()), (std::vector<fw::Int32>{1}));
+        EXPECT_EQ(Status(), "1 / 5 선택됨");
+    }
+}
+
+// Rows enough for many pages.
+class LongListTest : public ListInteractionTest {
+protected:
+    void SetUp() override {
+        ListInteractionTest::SetUp();
+        for (int i = 0; i < kRows; ++i) {
+            window->AddAudioRow(
+                std::make_shared<fw::FolderItem>("/m/" + std::to_string(i) + ".wav"));
+        }
+        QCoreApplication::processEvents();
+        ASSERT_GT(kRows * List().DefaultRowHeight(), 10 * View(List())->viewport()->height());
+    }
+    QScrollBar* Bar() { return View(List())->verticalScrollBar(); }
+    std::string Name(fw::Int32 row) { return List().Cell(row, column::kName); }
+    // Whether the row lies wholly in the view.
+    bool InView(fw::Int32 row) {
+        auto* view = View(List());
+        return view->viewport()->rect().contains(view->CellRect(row, column::kName));
+    }
+
+    static constexpr int kRows = 620;
+};
+
+// A drag held in the band along the bottom edge scrolls the list, so a row goes further than the
+// page it started on; held in the middle it scrolls nothing, and once let go nothing scrolls.
+// Along the top edge it scrolls back up until the top.
+TEST_F(LongListTest, ADragHeldAtTheListsEdgeScrollsIt) {
+    auto* view = View(List());
+    auto* viewport = view->viewport();
+    const int height = viewport->height();
+    const QPoint middle(40, height / 2);
+    const QPoint bottomBand(40, height - 4);
+    const QPoint topBand(40, 4);
+
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, view->CellRect(0, 0).center());
+    QTest::mouseMove(viewport, middle);
+    QTest::qWait(300);
+    EXPECT_EQ(Bar()->value(), 0) << "held in the middle";
+    QTest::mouseMove(viewport, bottomBand);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Bar()->value() > height; }, 20000));
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, bottomBand);
+    QCoreApplication::processEvents();
+    const int scrolled = Bar()->value();
+    const fw::Int32 before =
+        fw::DropIndexAt(bottomBand.y(), scrolled, List().DefaultRowHeight(), kRows);
+    EXPECT_GT(before, height / List().DefaultRowHeight());
+    EXPECT_EQ(Name(before - 1), "0.wav") << "the first row, moved down past the first pages";
+    EXPECT_EQ(List().ListIndex(), before - 1);
+    QTest::qWait(200);
+    EXPECT_EQ(Bar()->value(), scrolled) << "after the row was let go";
+
+    // Back up from a row in the view to the top edge; the row goes first.
+    const fw::Int32 row = before - 2;
+    const std::string name = Name(row);
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, view->CellRect(row, 0).center());
+    QTest::mouseMove(viewport, middle);
+    QTest::mouseMove(viewport, topBand);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Bar()->value() == 0; }, 20000));
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, topBand);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Name(0), name);
+    EXPECT_EQ(Name(1), "1.wav");
 }
 
 }  // namespace
