@@ -346,12 +346,27 @@ void Listbox::UserSelectAll() {
     }
 }
 
+Int32 Listbox::KeyboardRow() const {
+    return cursor_ >= 0 && cursor_ < ListCount() ? cursor_ : ListIndex();
+}
+
 void Listbox::UserMoveSelection(Int32 delta, bool extend) {
+    const Int32 from = KeyboardRow();
+    const std::int64_t target = from < 0 ? 0 : static_cast<std::int64_t>(from) + delta;
+    UserMoveSelectionTo(static_cast<Int32>(std::clamp<std::int64_t>(target, 0, kHighestInt32)),
+                        extend);
+}
+
+void Listbox::UserMoveSelectionTo(Int32 row, bool extend) {
     if (ListCount() == 0) {
         return;
     }
-    const Int32 from = cursor_ >= 0 && cursor_ < ListCount() ? cursor_ : ListIndex();
-    const Int32 target = std::clamp(from < 0 ? 0 : from + delta, 0, ListCount() - 1);
+    const Int32 target = std::clamp(row, 0, ListCount() - 1);
+    if (extend && !(anchor_ >= 0 && anchor_ < ListCount())) {
+        // A selection that no click started (one the program made, or whose anchor row was
+        // removed) grows from where the keys stand.
+        anchor_ = KeyboardRow();
+    }
     UserClick(target, extend ? ClickKind::Extend : ClickKind::Plain);
     if (auto* view = static_cast<ListboxView*>(Widget())) {
         view->ScrollToRow(target);

@@ -538,12 +538,26 @@ void ListboxView::keyPressEvent(QKeyEvent* event) {
         return;
     }
     const bool extend = event->modifiers() & Qt::ShiftModifier;
+    // A page is as many whole rows as the view shows, as the toolkit's own lists take it.
+    const Int32 page = std::max(viewport()->height() / list->DefaultRowHeight(), 1);
     switch (event->key()) {
         case Qt::Key_Up:
             Dispatch([&] { list->UserMoveSelection(-1, extend); });
             return;
         case Qt::Key_Down:
             Dispatch([&] { list->UserMoveSelection(1, extend); });
+            return;
+        case Qt::Key_PageUp:
+            Dispatch([&] { list->UserMoveSelection(-page, extend); });
+            return;
+        case Qt::Key_PageDown:
+            Dispatch([&] { list->UserMoveSelection(page, extend); });
+            return;
+        case Qt::Key_Home:
+            Dispatch([&] { list->UserMoveSelectionTo(0, extend); });
+            return;
+        case Qt::Key_End:
+            Dispatch([&] { list->UserMoveSelectionTo(list->ListCount() - 1, extend); });
             return;
         default:
             break;

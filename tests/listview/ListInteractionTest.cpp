@@ -350,4 +350,63 @@ TEST_F(LongListTest, ADragHeldAtTheListsEdgeScrollsIt) {
     EXPECT_EQ(Name(1), "1.wav");
 }
 
+// The keys that cross a long list move the selection, Shift extending it from its anchor, bring
+// the row they went to into view, and tell the list's handler once per key.
+TEST_F(LongListTest, HomeEndAndThePageKeysMoveTheSelectionAndTheView) {
+    const fw::Int32 last = kRows - 1;
+    int changes = 0;
+    List().Connect("Change", "(  )", std::function<void(fw::Listbox&)>([&](fw::Listbox&) {
+                       ++changes;
+                       window->PrintStatus();
+                   }));
+    auto* view = View(List());
+    const fw::Int32 page = view->viewport()->height() / List().DefaultRowHeight();
+    ASSERT_GT(page, 2);
+    struct Step {
+        const char* what;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        fw::Int32 first, last;  // the selected rows
+        fw::Int32 shown;        // the row brought into view
+        int changes;
+    };
+    const Qt::KeyboardModifiers none = Qt::NoModifier;
+    const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+    const std::vector<Step> steps = {
+        {"End", Qt::Key_End, none, last, last, last, 1},
+        {"Home", Qt::Key_Home, none, 0, 0, 0, 1},
+        {"Home at the top", Qt::Key_Home, none, 0, 0, 0, 0},
+        {"Page Up at the top", Qt::Key_PageUp, none, 0, 0, 0, 0},
+        {"Page Down", Qt::Key_PageDown, none, page, page, page, 1},
+        {"Shift+Page Down", Qt::Key_PageDown, shift, page, 2 * page, 2 * page, 1},
+        {"Shift+Page Up back", Qt::Key_PageUp, shift, page, page, page, 1},
+        {"Shift+Page Up past the anchor", Qt::Key_PageUp, shift, 0, page, 0, 1},
+        {"Ctrl+End", Qt::Key_End, ctrl, last, last, last, 1},
+        {"Shift+Page Up from the end", Qt::Key_PageUp, shift, last - page, last, last - page, 1},
+        {"Shift+Home", Qt::Key_Home, shift, 0, last, 0, 1},
+        {"End", Qt::Key_End, none, last, last, last, 1},
+        {"Page Down at the end", Qt::Key_PageDown, none, last, last, last, 0},
+        {"Ctrl+Home", Qt::Key_Home, ctrl, 0, 0, 0, 1},
+        {"Ctrl+Shift+End", Qt::Key_End, ctrl | shift, 0, last, last, 1},
+        {"the keypad's Home", Qt::Key_Home, Qt::KeypadModifier, 0, 0, 0, 1},
+        {"the keypad's Page Down", Qt::Key_PageDown, Qt::KeypadModifier, page, page, page, 1},
+    };
+    listtest::ClickCell(List(), 3, column::kName, 10, 9);
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        changes = 0;
+        QTest::keyClick(view, s.key, s.modifiers);
+        QCoreApplication::processEvents();
+        const auto selected = SelectedRows(List());
+        ASSERT_FALSE(selected.empty());
+        EXPECT_EQ(selected.front(), s.first);
+        EXPECT_EQ(selected.back(), s.last);
+        EXPECT_EQ(List().SelCount(), s.last - s.first + 1);
+        EXPECT_TRUE(InView(s.shown));
+        EXPECT_EQ(changes, s.changes);
+        EXPECT_EQ(Status(), std::to_string(s.last - s.first + 1) + " / 620 선택됨");
+    }
+}
+
 }  // namespace
