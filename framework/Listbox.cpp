@@ -616,8 +616,11 @@ void Listbox::SortByColumn(Int32 column, bool ascending) {
     Permute(rows, order);
     rows_.assign(std::move(rows));
     firstSelectedKnown_ = false;
-    anchor_ = -1;
-    cursor_ = -1;
+    // The anchor and the keys' row stay with their rows, so that Shift goes on from them.
+    for (Int32* mark : {&anchor_, &cursor_}) {
+        const auto at = std::find(order.begin(), order.end(), *mark);
+        *mark = at == order.end() ? -1 : static_cast<Int32>(at - order.begin());
+    }
     sortColumn_ = column;
     sortAscending_ = ascending;
     SyncView();
@@ -658,8 +661,21 @@ void Listbox::MoveRows(std::vector<Int32> rows, Int32 before) {
                 std::make_move_iterator(moved.end()));
     rows_.assign(std::move(rest));
     firstSelectedKnown_ = false;
-    anchor_ = -1;
-    cursor_ = -1;
+    // The anchor and the keys' row stay with their rows, so that Shift goes on from them.
+    const auto movedCount = static_cast<Int32>(rows.size());
+    for (Int32* mark : {&anchor_, &cursor_}) {
+        if (*mark < 0) {
+            continue;
+        }
+        const auto below = std::lower_bound(rows.begin(), rows.end(), *mark);
+        const auto movedAbove = static_cast<Int32>(below - rows.begin());
+        if (below != rows.end() && *below == *mark) {
+            *mark = insertAt + movedAbove;
+        } else {
+            const Int32 inRest = *mark - movedAbove;
+            *mark = inRest < insertAt ? inRest : inRest + movedCount;
+        }
+    }
     RowsChanged();
 }
 

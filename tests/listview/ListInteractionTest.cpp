@@ -409,4 +409,32 @@ TEST_F(LongListTest, HomeEndAndThePageKeysMoveTheSelectionAndTheView) {
     }
 }
 
+// Shift goes on from the row where the selection began, after that row was dragged elsewhere or
+// sorted into another place, and the keys from the row they last went to.
+TEST_F(ListInteractionTest, ShiftExtendsFromTheAnchorWhereverItsRowWent) {
+    AddRows({"c.wav", "a.wav", "e.wav", "b.wav", "d.wav"});
+    auto* view = View(List());
+    auto names = [&] { return listtest::ColumnTexts(List(), column::kName); };
+    using Names = std::vector<std::string>;
+    using Rows = std::vector<fw::Int32>;
+
+    // Begun on e, extended up to a, the two dragged to the end.
+    listtest::ClickCell(List(), 2, column::kName, 10, 9);
+    listtest::ClickCell(List(), 1, column::kName, 10, 9, Qt::ShiftModifier);
+    DragRow(List(), 1, view->CellRect(4, 0).bottomLeft() + QPoint(10, -2));
+    ASSERT_EQ(names(), (Names{"c.wav", "b.wav", "d.wav", "a.wav", "e.wav"}));
+    QTest::keyClick(view, Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_EQ(SelectedRows(List()), (Rows{2, 3, 4})) << "from e, the keys from a";
+
+    // Begun on d, extended up to c, then sorted by name.
+    listtest::ClickCell(List(), 2, column::kName, 10, 9);
+    listtest::ClickCell(List(), 0, column::kName, 10, 9, Qt::ShiftModifier);
+    listtest::ClickHeading(List(), column::kName);
+    ASSERT_EQ(names(), (Names{"a.wav", "b.wav", "c.wav", "d.wav", "e.wav"}));
+    QTest::keyClick(view, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(SelectedRows(List()), (Rows{3})) << "from d, the keys from c";
+    QTest::keyClick(view, Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_EQ(SelectedRows(List()), (Rows{3, 4}));
+}
+
 }  // namespace
