@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 #include "framework/ListboxGeometry.h"
 #include "listview/RatingCell.h"
@@ -250,7 +251,8 @@ QPoint CentreOf(QWidget* widget, fw::Listbox& list) {
 }
 
 // A row let go anywhere but over the list's rows stays where it was, even after the drag passed
-// over other rows, and the selection with it.
+// over other rows, and the selection with it; also where the release is the first the list hears
+// of the pointer's new place.
 TEST_F(ListInteractionTest, ARowLetGoOutsideTheListStaysWhereItWas) {
     const std::vector<std::string> names = {"a.wav", "b.wav", "c.wav", "d.wav", "e.wav"};
     struct Case {
@@ -272,17 +274,24 @@ TEST_F(ListInteractionTest, ARowLetGoOutsideTheListStaysWhereItWas) {
         {"the desktop, far below", [] { return QPoint(20, 5000); }},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        List().DeleteAllRows();
-        AddRows({"a.wav", "b.wav", "c.wav", "d.wav", "e.wav"});
-        listtest::ClickCell(List(), 1, column::kName, 10, 9);
-        const QPoint to = c.to();
-        ASSERT_FALSE(view->viewport()->rect().contains(to));
-        // Over row d first, where the rows would go, then out.
-        DragRowAlong(List(), 1, {view->CellRect(3, 0).center(), to});
-        EXPECT_EQ(listtest::ColumnTexts(List(), column::kName), names);
-        EXPECT_EQ(SelectedRows(List()), (std::vector<fw::Int32>{1}));
-        EXPECT_EQ(Status(), "1 / 5 선택됨");
+        for (const bool movedThere : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (movedThere ? "" : ", let go without a move"));
+            List().DeleteAllRows();
+            AddRows({"a.wav", "b.wav", "c.wav", "d.wav", "e.wav"});
+            listtest::ClickCell(List(), 1, column::kName, 10, 9);
+            const QPoint to = c.to();
+            ASSERT_FALSE(view->viewport()->rect().contains(to));
+            // Over row d first, where the rows would go, then out.
+            const QPoint overD = view->CellRect(3, 0).center();
+            if (movedThere) {
+                DragRowAlong(List(), 1, {overD, to});
+            } else {
+                DragRowAlong(List(), 1, {overD}, to);
+            }
+            EXPECT_EQ(listtest::ColumnTexts(List(), column::kName), names);
+            EXPECT_EQ(SelectedRows(List()), (std::vector<fw::Int32>{1}));
+            EXPECT_EQ(Status(), "1 / 5 선택됨");
+        }
     }
 }
 
@@ -317,22 +326,43 @@ TEST_F(LongListTest, ADragHeldAtTheListsEdgeScrollsIt) {
     auto* viewport = view->viewport();
     const int height = viewport->height();
     const QPoint middle(40, height / 2);
-    const QPoint bottomBand(40, height - 4);
+    // Near enough to the edge to scroll, far enough for the line under it to show whole.
+    const QPoint bottomBand(40, height - 10);
     const QPoint topBand(40, 4);
 
     QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, view->CellRect(0, 0).center());
     QTest::mouseMove(viewport, middle);
     QTest::qWait(300);
     EXPECT_EQ(Bar()->value(), 0) << "held in the middle";
+    std::vector<int> values = {Bar()->value()};
+    auto recording = std::make_unique<QObject>();
+    QObject::connect(Bar(), &QScrollBar::valueChanged, recording.get(),
+                     [&](int value) { values.push_back(value); });
     QTest::mouseMove(viewport, bottomBand);
     EXPECT_TRUE(QTest::qWaitFor([&] { return Bar()->value() > height; }, 20000));
+    // Held there, it goes faster at every step, so that a long list is crossed in a few seconds.
+    for (std::size_t i = 2; i < values.size(); ++i) {
+        EXPECT_GT(values[i] - values[i - 1], values[i - 1] - values[i - 2]) << "step " << i;
+    }
+    recording.reset();
+    {
+        // The line that shows where the row would go keeps to the pointer as the rows pass.
+        const int y =
+            fw::DropIndexAt(bottomBand.y(), Bar()->value(), List().DefaultRowHeight(), kRows) *
+                List().DefaultRowHeight() -
+            Bar()->value();
+        const QImage shot = viewport->grab().toImage();
+        const QRgb line = view->palette().color(QPalette::Highlight).rgb() & 0xFFFFFF;
+        EXPECT_EQ(listtest::PixelAt(shot, 40, y), line);
+        EXPECT_EQ(listtest::PixelAt(shot, 40, y - 1), line);
+    }
     QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, bottomBand);
     QCoreApplication::processEvents();
     const int scrolled = Bar()->value();
     const fw::Int32 before =
         fw::DropIndexAt(bottomBand.y(), scrolled, List().DefaultRowHeight(), kRows);
     EXPECT_GT(before, height / List().DefaultRowHeight());
-    EXPECT_EQ(Name(before - 1), "0.wav") << "the first row, moved down past the first pages";
+    EXPECT_EQ(Name(before - 1), "0.wav") << "the first row, moved down past the first page";
     EXPECT_EQ(List().ListIndex(), before - 1);
     QTest::qWait(200);
     EXPECT_EQ(Bar()->value(), scrolled) << "after the row was let go";

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,9 +55,11 @@ inline void DoubleClickCell(fw::Listbox& list, fw::Int32 row, fw::Int32 column, 
 }
 
 // A drag with the mouse, as the user makes it: press on a row, move through the points while the
-// button is held, release at the last, all in the viewport's coordinates (a point outside it is
-// where the pointer is over some other place, as the widget that took the press is told).
-inline void DragRowAlong(fw::Listbox& list, fw::Int32 row, const std::vector<QPoint>& path) {
+// button is held, release at the last (or at `releaseAt`, where no move went before), all in the
+// viewport's coordinates (a point outside it is where the pointer is over some other place, as
+// the widget that took the press is told).
+inline void DragRowAlong(fw::Listbox& list, fw::Int32 row, const std::vector<QPoint>& path,
+                         std::optional<QPoint> releaseAt = std::nullopt) {
     QCoreApplication::processEvents();
     auto* viewport = View(list)->viewport();
     QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier,
@@ -64,7 +67,7 @@ inline void DragRowAlong(fw::Listbox& list, fw::Int32 row, const std::vector<QPo
     for (const QPoint& at : path) {
         QTest::mouseMove(viewport, at);
     }
-    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, path.back());
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, releaseAt.value_or(path.back()));
     QCoreApplication::processEvents();
 }
 
