@@ -346,12 +346,27 @@ void Listbox::UserSelectAll() {
     }
 }
 
+Int32 Listbox::KeyboardRow() const {
+    return cursor_ >= 0 && cursor_ < ListCount() ? cursor_ : ListIndex();
+}
+
 void Listbox::UserMoveSelection(Int32 delta, bool extend) {
+    const Int32 from = KeyboardRow();
+    const std::int64_t target = from < 0 ? 0 : static_cast<std::int64_t>(from) + delta;
+    UserMoveSelectionTo(static_cast<Int32>(std::clamp<std::int64_t>(target, 0, kHighestInt32)),
+                        extend);
+}
+
+void Listbox::UserMoveSelectionTo(Int32 row, bool extend) {
     if (ListCount() == 0) {
         return;
     }
-    const Int32 from = cursor_ >= 0 && cursor_ < ListCount() ? cursor_ : ListIndex();
-    const Int32 target = std::clamp(from < 0 ? 0 : from + delta, 0, ListCount() - 1);
+    const Int32 target = std::clamp(row, 0, ListCount() - 1);
+    if (extend && !(anchor_ >= 0 && anchor_ < ListCount())) {
+        // A selection that no click started (one the program made, or whose anchor row was
+        // removed) grows from where the keys stand.
+        anchor_ = KeyboardRow();
+    }
     UserClick(target, extend ? ClickKind::Extend : ClickKind::Plain);
     if (auto* view = static_cast<ListboxView*>(Widget())) {
         view->ScrollToRow(target);
@@ -601,8 +616,11 @@ void Listbox::SortByColumn(Int32 column, bool ascending) {
     Permute(rows, order);
     rows_.assign(std::move(rows));
     firstSelectedKnown_ = false;
-    anchor_ = -1;
-    cursor_ = -1;
+    // The anchor and the keys' row stay with their rows, so that Shift goes on from them.
+    for (Int32* mark : {&anchor_, &cursor_}) {
+        const auto at = std::find(order.begin(), order.end(), *mark);
+        *mark = at == order.end() ? -1 : static_cast<Int32>(at - order.begin());
+    }
     sortColumn_ = column;
     sortAscending_ = ascending;
     SyncView();
@@ -643,8 +661,21 @@ void Listbox::MoveRows(std::vector<Int32> rows, Int32 before) {
                 std::make_move_iterator(moved.end()));
     rows_.assign(std::move(rest));
     firstSelectedKnown_ = false;
-    anchor_ = -1;
-    cursor_ = -1;
+    // The anchor and the keys' row stay with their rows, so that Shift goes on from them.
+    const auto movedCount = static_cast<Int32>(rows.size());
+    for (Int32* mark : {&anchor_, &cursor_}) {
+        if (*mark < 0) {
+            continue;
+        }
+        const auto below = std::lower_bound(rows.begin(), rows.end(), *mark);
+        const auto movedAbove = static_cast<Int32>(below - rows.begin());
+        if (below != rows.end() && *below == *mark) {
+            *mark = insertAt + movedAbove;
+        } else {
+            const Int32 inRest = *mark - movedAbove;
+            *mark = inRest < insertAt ? inRest : inRest + movedCount;
+        }
+    }
     RowsChanged();
 }
 

@@ -90,7 +90,10 @@ public:
     enum class ClickKind { Plain, Toggle, Extend };
     void UserClick(Int32 row, ClickKind kind);
     void UserSelectAll();
+    // A key that moves the selection by rows (Shift extending it from its anchor) or to a row,
+    // and brings that row into view.
     void UserMoveSelection(Int32 delta, bool extend);
+    void UserMoveSelectionTo(Int32 row, bool extend);
 
     // The events that the window connects to, raised by the widget.
     void RaiseOpen() override;
@@ -138,6 +141,8 @@ private:
     void SyncView();
     // Only the number or order of rows changed: cheaper than SyncView.
     void RowsChanged();
+    // Where the keys move from: the row last clicked or moved to, the first selected otherwise.
+    Int32 KeyboardRow() const;
 
     RowStore<Row> rows_;
     Int32 lastIndex_ = -1;

@@ -52,4 +52,19 @@ Int32 DropIndexAt(Int32 viewportY, Int32 scrollY, Int32 rowHeight, Int32 rowCoun
     return std::clamp(index, 0, rowCount);
 }
 
+Int32 DragScrollDirection(Int32 viewportX, Int32 viewportY, Int32 viewportWidth,
+                          Int32 viewportHeight, Int32 margin) {
+    if (viewportX < 0 || viewportX >= viewportWidth || viewportY < 0 ||
+        viewportY >= viewportHeight) {
+        return 0;
+    }
+    if (viewportY < margin) {
+        return -1;
+    }
+    if (viewportY >= viewportHeight - margin) {
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace fw

@@ -32,4 +32,10 @@ CellHit HitTest(Int32 viewportX, Int32 viewportY, Int32 scrollY, Int32 rowHeight
 // holds y; ListCount below the last row.
 Int32 DropIndexAt(Int32 viewportY, Int32 scrollY, Int32 rowHeight, Int32 rowCount);
 
+// Which way a drag held at this point scrolls the view: -1 up while the point lies in the band
+// `margin` high along the viewport's top edge, 1 down in the band along its bottom edge, 0
+// elsewhere, and 0 outside the viewport, where nothing is dropped either.
+Int32 DragScrollDirection(Int32 viewportX, Int32 viewportY, Int32 viewportWidth,
+                          Int32 viewportHeight, Int32 margin);
+
 }  // namespace fw

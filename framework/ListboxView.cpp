@@ -8,7 +8,10 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleOption>
+#include <QTimerEvent>
 #include <QUrl>
+
+#include <algorithm>
 
 #include "framework/Dispatch.h"
 #include "framework/DragItem.h"
@@ -23,6 +26,11 @@
 namespace fw {
 
 namespace {
+
+// The band along the top and bottom edges where a drag scrolls the view, and how often, as the
+// toolkit's item views have them.
+constexpr Int32 kAutoScrollMargin = 16;
+constexpr int kAutoScrollInterval = 50;
 
 // Headings shortened by whole letters to the room that the style leaves them beside the sort
 // indicator. The toolkit's own header measures that room before it knows the section's size and
@@ -399,6 +407,7 @@ void ListboxView::Press(QMouseEvent* event) {
 }
 
 void ListboxView::mousePressEvent(QMouseEvent* event) {
+    StopAutoScroll();
     dragCandidate_ = false;
     dragging_ = false;
     pendingPlainClick_ = -1;
@@ -417,9 +426,51 @@ void ListboxView::mouseMoveEvent(QMouseEvent* event) {
     }
     dragging_ = true;
     pendingPlainClick_ = -1;
-    dropBefore_ = DropIndexAt(vp.y(), verticalScrollBar()->value(), list->DefaultRowHeight(),
-                              list->ListCount());
+    dragPos_ = vp;
+    UpdateDropTarget();
+    const QSize size = viewport()->size();
+    if (DragScrollDirection(vp.x(), vp.y(), size.width(), size.height(), kAutoScrollMargin) == 0) {
+        StopAutoScroll();
+    } else if (!autoScroll_.isActive()) {
+        autoScrollStep_ = 0;
+        autoScroll_.start(kAutoScrollInterval, this);
+    }
+}
+
+void ListboxView::UpdateDropTarget() {
+    auto list = Owner();
+    dropBefore_ = list && viewport()->rect().contains(dragPos_)
+                      ? DropIndexAt(dragPos_.y(), verticalScrollBar()->value(),
+                                    list->DefaultRowHeight(), list->ListCount())
+                      : -1;
     viewport()->update();
+}
+
+void ListboxView::StopAutoScroll() {
+    autoScroll_.stop();
+    autoScrollStep_ = 0;
+}
+
+void ListboxView::timerEvent(QTimerEvent* event) {
+    if (event->timerId() != autoScroll_.timerId()) {
+        QAbstractScrollArea::timerEvent(event);
+        return;
+    }
+    const QSize size = viewport()->size();
+    const Int32 direction = dragging_
+                                ? DragScrollDirection(dragPos_.x(), dragPos_.y(), size.width(),
+                                                      size.height(), kAutoScrollMargin)
+                                : 0;
+    QScrollBar* bar = verticalScrollBar();
+    const int before = bar->value();
+    autoScrollStep_ = std::min(autoScrollStep_ + 1, std::max(bar->pageStep(), 1));
+    const qint64 wanted = static_cast<qint64>(before) + qint64{direction} * autoScrollStep_;
+    bar->setValue(static_cast<int>(std::clamp<qint64>(wanted, bar->minimum(), bar->maximum())));
+    if (bar->value() == before) {
+        StopAutoScroll();
+        return;
+    }
+    UpdateDropTarget();
 }
 
 void ListboxView::mouseReleaseEvent(QMouseEvent* event) {
@@ -427,7 +478,15 @@ void ListboxView::mouseReleaseEvent(QMouseEvent* event) {
     if (!list) {
         return;
     }
-    if (dragging_ && event->button() == Qt::LeftButton) {
+    StopAutoScroll();
+    const bool dropped = dragging_ && event->button() == Qt::LeftButton;
+    if (dropped) {
+        // Let go outside the list (over another window, the desktop, another control), the
+        // drag is given up and every row stays where it was.
+        dragPos_ = event->position().toPoint();
+        UpdateDropTarget();
+    }
+    if (dropped && dropBefore_ >= 0) {
         std::vector<Int32> rows;
         for (Int32 r = 0; r < list->ListCount(); ++r) {
             if (list->Selected(r)) {
@@ -479,12 +538,26 @@ void ListboxView::keyPressEvent(QKeyEvent* event) {
         return;
     }
     const bool extend = event->modifiers() & Qt::ShiftModifier;
+    // A page is as many whole rows as the view shows, as the toolkit's own lists take it.
+    const Int32 page = std::max(viewport()->height() / list->DefaultRowHeight(), 1);
     switch (event->key()) {
         case Qt::Key_Up:
             Dispatch([&] { list->UserMoveSelection(-1, extend); });
             return;
         case Qt::Key_Down:
             Dispatch([&] { list->UserMoveSelection(1, extend); });
+            return;
+        case Qt::Key_PageUp:
+            Dispatch([&] { list->UserMoveSelection(-page, extend); });
+            return;
+        case Qt::Key_PageDown:
+            Dispatch([&] { list->UserMoveSelection(page, extend); });
+            return;
+        case Qt::Key_Home:
+            Dispatch([&] { list->UserMoveSelectionTo(0, extend); });
+            return;
+        case Qt::Key_End:
+            Dispatch([&] { list->UserMoveSelectionTo(list->ListCount() - 1, extend); });
             return;
         default:
             break;

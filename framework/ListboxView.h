@@ -3,6 +3,7 @@
 // Toolkit side of Listbox; only framework sources include this.
 
 #include <QAbstractScrollArea>
+#include <QBasicTimer>
 #include <QHeaderView>
 #include <QStandardItemModel>
 
@@ -47,6 +48,7 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void timerEvent(QTimerEvent* event) override;
 
 private:
     std::shared_ptr<Listbox> Owner() const { return owner_.lock(); }
@@ -61,6 +63,9 @@ private:
         const class QMimeData* mime) const;
     void AcceptDrag(class QDragMoveEvent* event);
     void ApplyPendingRows();
+    // Where the dragged rows would go with the pointer at dragPos_; none outside the viewport.
+    void UpdateDropTarget();
+    void StopAutoScroll();
 
     std::weak_ptr<Listbox> owner_;
     QHeaderView* header_ = nullptr;
@@ -72,7 +77,12 @@ private:
     bool dragging_ = false;
     QPoint pressPos_;
     Int32 pendingPlainClick_ = -1;
-    Int32 dropBefore_ = -1;
+    Int32 dropBefore_ = -1;  // -1: the rows would stay where they are
+    QPoint dragPos_;         // the pointer's last place in the viewport during a drag
+    // While a drag rests near the top or bottom edge the view scrolls at every tick, a pixel
+    // further each time up to a page, as the toolkit's item views do.
+    QBasicTimer autoScroll_;
+    int autoScrollStep_ = 0;
     // The first press of a double-click was taken by a cell object (a star, a delete button):
     // the second must not click the cell again, which could remove the row that moved up.
     bool pressTakenByCell_ = false;

@@ -105,4 +105,36 @@ TEST(ListboxGeometryTest, DropIndexIsTheRowWhoseUpperHalfHoldsThePoint) {
     }
 }
 
+// A viewport 200 wide and 100 high with a band of 16 along each edge.
+TEST(ListboxGeometryTest, ADragScrollsOnlyInTheBandsAlongTheTopAndBottomEdges) {
+    struct Case {
+        const char* name;
+        fw::Int32 x, y;
+        fw::Int32 direction;
+    };
+    const std::vector<Case> cases = {
+        {"top edge", 50, 0, -1},
+        {"last line of the top band", 50, 15, -1},
+        {"first line below the top band", 50, 16, 0},
+        {"middle", 50, 50, 0},
+        {"last line above the bottom band", 50, 83, 0},
+        {"first line of the bottom band", 50, 84, 1},
+        {"bottom edge", 50, 99, 1},
+        {"left edge in the bottom band", 0, 90, 1},
+        {"right edge in the top band", 199, 5, -1},
+        // Outside the list a drag is given up when let go, so it scrolls nothing either.
+        {"just above the viewport", 50, -1, 0},
+        {"just below the viewport", 50, 100, 0},
+        {"left of the viewport, at the top", -1, 5, 0},
+        {"right of the viewport, at the bottom", 200, 95, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(fw::DragScrollDirection(c.x, c.y, 200, 100, 16), c.direction);
+    }
+    // A view lower than both bands together scrolls up in its upper part.
+    EXPECT_EQ(fw::DragScrollDirection(50, 10, 200, 20, 16), -1);
+    EXPECT_EQ(fw::DragScrollDirection(50, 19, 200, 20, 16), 1);
+}
+
 }  // namespace

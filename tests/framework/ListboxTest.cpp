@@ -353,6 +353,56 @@ TEST(ListboxTest, UserClicksRaiseChangeOnlyWhenTheSelectionChanged) {
     }
 }
 
+// The keys that move the selection stop at the first and last rows however far they go, and do
+// nothing on an empty list.
+TEST(ListboxTest, KeyMovesStayWithinTheRows) {
+    struct Case {
+        const char* name;
+        std::function<void(fw::Listbox&)> keys;
+        std::vector<fw::Int32> after;
+    };
+    const fw::Int32 lowest = std::numeric_limits<fw::Int32>::min();
+    const std::vector<Case> cases = {
+        {"down by the highest Int32",
+         [](fw::Listbox& l) { l.UserMoveSelection(fw::kHighestInt32, false); },
+         {4}},
+        {"up by the lowest Int32",
+         [&](fw::Listbox& l) { l.UserMoveSelection(lowest, false); },
+         {0}},
+        {"to a row past the last", [](fw::Listbox& l) { l.UserMoveSelectionTo(99, false); }, {4}},
+        {"to a row before the first",
+         [](fw::Listbox& l) { l.UserMoveSelectionTo(-3, true); },
+         {0, 1, 2}},
+        {"extending a selection that the program made",
+         [](fw::Listbox& l) {
+             l.SetListIndex(-1);
+             l.SetSelected(3, true);
+             l.UserMoveSelection(1, true);
+         },
+         {3, 4}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto list = ListOf({"a", "b", "c", "d", "e"});
+        list->ApplyPropertySet(fw::PropertySetBuilder().Int32("SelectionType", 1).Build());
+        list->UserClick(2, fw::Listbox::ClickKind::Plain);
+        c.keys(*list);
+        EXPECT_EQ(SelectedRows(*list), c.after);
+    }
+
+    auto empty = MakeList(1);
+    int changes = 0;
+    CountChanges(*empty, changes);
+    for (const bool extend : {false, true}) {
+        empty->UserMoveSelection(1, extend);
+        empty->UserMoveSelection(-20, extend);
+        empty->UserMoveSelectionTo(0, extend);
+        empty->UserMoveSelectionTo(-1, extend);
+    }
+    EXPECT_EQ(empty->ListIndex(), -1);
+    EXPECT_EQ(changes, 0);
+}
+
 TEST(ListboxTest, RemoveRowMovesLaterRowsUpWithTheirSelection) {
     auto list = ListOf({"a", "b", "c", "d", "e"});
     list->SetSelected(1, true);

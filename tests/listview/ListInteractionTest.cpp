@@ -1,4 +1,5 @@
 #include <QDropEvent>
+#include <QMainWindow>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -9,7 +10,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
+#include "framework/ListboxGeometry.h"
 #include "listview/RatingCell.h"
 #include "support/ListTestUtil.h"
 #include "support/MainFixture.h"
@@ -17,6 +20,7 @@
 namespace {
 
 using listtest::DragRow;
+using listtest::DragRowAlong;
 using listtest::SelectedRows;
 using listtest::View;
 
@@ -239,6 +243,228 @@ TEST_F(ListInteractionTest, DropsAreTakenAsCopies) {
     EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
     EXPECT_EQ(List().ListCount(), 1);
     EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(file->NativePath())));
+}
+
+// Where a widget's centre lies in the list's viewport.
+QPoint CentreOf(QWidget* widget, fw::Listbox& list) {
+    return View(list)->viewport()->mapFromGlobal(widget->mapToGlobal(widget->rect().center()));
+}
+
+// A row let go anywhere but over the list's rows stays where it was, even after the drag passed
+// over other rows, and the selection with it; also where the release is the first the list hears
+// of the pointer's new place.
+TEST_F(ListInteractionTest, ARowLetGoOutsideTheListStaysWhereItWas) {
+    const std::vector<std::string> names = {"a.wav", "b.wav", "c.wav", "d.wav", "e.wav"};
+    struct Case {
+        const char* what;
+        std::function<QPoint()> to;
+    };
+    auto* view = View(List());
+    const std::vector<Case> cases = {
+        {"the status strip", [&] { return CentreOf(window->StatusBar().Widget(), List()); }},
+        {"the toolbar", [&] { return CentreOf(window->Toolbar(), List()); }},
+        {"the list's headings", [&] { return CentreOf(view->Header(), List()); }},
+        {"the scroll bar's place",
+         [&] { return QPoint(view->viewport()->width() + 2, view->viewport()->height() / 2); }},
+        {"another window, beyond the right edge",
+         [&] {
+             return view->viewport()->mapFromGlobal(
+                 window->Widget()->mapToGlobal(QPoint(window->Widget()->width() + 40, 30)));
+         }},
+        {"the desktop, far below", [] { return QPoint(20, 5000); }},
+    };
+    for (const auto& c : cases) {
+        for (const bool movedThere : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (movedThere ? "" : ", let go without a move"));
+            List().DeleteAllRows();
+            AddRows({"a.wav", "b.wav", "c.wav", "d.wav", "e.wav"});
+            listtest::ClickCell(List(), 1, column::kName, 10, 9);
+            const QPoint to = c.to();
+            ASSERT_FALSE(view->viewport()->rect().contains(to));
+            // Over row d first, where the rows would go, then out.
+            const QPoint overD = view->CellRect(3, 0).center();
+            if (movedThere) {
+                DragRowAlong(List(), 1, {overD, to});
+            } else {
+                DragRowAlong(List(), 1, {overD}, to);
+            }
+            EXPECT_EQ(listtest::ColumnTexts(List(), column::kName), names);
+            EXPECT_EQ(SelectedRows(List()), (std::vector<fw::Int32>{1}));
+            EXPECT_EQ(Status(), "1 / 5 선택됨");
+        }
+    }
+}
+
+// Rows enough for many pages.
+class LongListTest : public ListInteractionTest {
+protected:
+    void SetUp() override {
+        ListInteractionTest::SetUp();
+        for (int i = 0; i < kRows; ++i) {
+            window->AddAudioRow(
+                std::make_shared<fw::FolderItem>("/m/" + std::to_string(i) + ".wav"));
+        }
+        QCoreApplication::processEvents();
+        ASSERT_GT(kRows * List().DefaultRowHeight(), 10 * View(List())->viewport()->height());
+    }
+    QScrollBar* Bar() { return View(List())->verticalScrollBar(); }
+    std::string Name(fw::Int32 row) { return List().Cell(row, column::kName); }
+    // Whether the row lies wholly in the view.
+    bool InView(fw::Int32 row) {
+        auto* view = View(List());
+        return view->viewport()->rect().contains(view->CellRect(row, column::kName));
+    }
+
+    static constexpr int kRows = 620;
+};
+
+// A drag held in the band along the bottom edge scrolls the list, so a row goes further than the
+// page it started on; held in the middle it scrolls nothing, and once let go nothing scrolls.
+// Along the top edge it scrolls back up until the top.
+TEST_F(LongListTest, ADragHeldAtTheListsEdgeScrollsIt) {
+    auto* view = View(List());
+    auto* viewport = view->viewport();
+    const int height = viewport->height();
+    const QPoint middle(40, height / 2);
+    // Near enough to the edge to scroll, far enough for the line under it to show whole.
+    const QPoint bottomBand(40, height - 10);
+    const QPoint topBand(40, 4);
+
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, view->CellRect(0, 0).center());
+    QTest::mouseMove(viewport, middle);
+    QTest::qWait(300);
+    EXPECT_EQ(Bar()->value(), 0) << "held in the middle";
+    std::vector<int> values = {Bar()->value()};
+    auto recording = std::make_unique<QObject>();
+    QObject::connect(Bar(), &QScrollBar::valueChanged, recording.get(),
+                     [&](int value) { values.push_back(value); });
+    QTest::mouseMove(viewport, bottomBand);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Bar()->value() > height; }, 20000));
+    // Held there, it goes faster at every step, so that a long list is crossed in a few seconds.
+    for (std::size_t i = 2; i < values.size(); ++i) {
+        EXPECT_GT(values[i] - values[i - 1], values[i - 1] - values[i - 2]) << "step " << i;
+    }
+    recording.reset();
+    {
+        // The line that shows where the row would go keeps to the pointer as the rows pass.
+        const int y =
+            fw::DropIndexAt(bottomBand.y(), Bar()->value(), List().DefaultRowHeight(), kRows) *
+                List().DefaultRowHeight() -
+            Bar()->value();
+        const QImage shot = viewport->grab().toImage();
+        const QRgb line = view->palette().color(QPalette::Highlight).rgb() & 0xFFFFFF;
+        EXPECT_EQ(listtest::PixelAt(shot, 40, y), line);
+        EXPECT_EQ(listtest::PixelAt(shot, 40, y - 1), line);
+    }
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, bottomBand);
+    QCoreApplication::processEvents();
+    const int scrolled = Bar()->value();
+    const fw::Int32 before =
+        fw::DropIndexAt(bottomBand.y(), scrolled, List().DefaultRowHeight(), kRows);
+    EXPECT_GT(before, height / List().DefaultRowHeight());
+    EXPECT_EQ(Name(before - 1), "0.wav") << "the first row, moved down past the first page";
+    EXPECT_EQ(List().ListIndex(), before - 1);
+    QTest::qWait(200);
+    EXPECT_EQ(Bar()->value(), scrolled) << "after the row was let go";
+
+    // Back up from a row in the view to the top edge; the row goes first.
+    const fw::Int32 row = before - 2;
+    const std::string name = Name(row);
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, view->CellRect(row, 0).center());
+    QTest::mouseMove(viewport, middle);
+    QTest::mouseMove(viewport, topBand);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Bar()->value() == 0; }, 20000));
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, topBand);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Name(0), name);
+    EXPECT_EQ(Name(1), "1.wav");
+}
+
+// The keys that cross a long list move the selection, Shift extending it from its anchor, bring
+// the row they went to into view, and tell the list's handler once per key.
+TEST_F(LongListTest, HomeEndAndThePageKeysMoveTheSelectionAndTheView) {
+    const fw::Int32 last = kRows - 1;
+    int changes = 0;
+    List().Connect("Change", "(  )", std::function<void(fw::Listbox&)>([&](fw::Listbox&) {
+                       ++changes;
+                       window->PrintStatus();
+                   }));
+    auto* view = View(List());
+    const fw::Int32 page = view->viewport()->height() / List().DefaultRowHeight();
+    ASSERT_GT(page, 2);
+    struct Step {
+        const char* what;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        fw::Int32 first, last;  // the selected rows
+        fw::Int32 shown;        // the row brought into view
+        int changes;
+    };
+    const Qt::KeyboardModifiers none = Qt::NoModifier;
+    const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+    const std::vector<Step> steps = {
+        {"End", Qt::Key_End, none, last, last, last, 1},
+        {"Home", Qt::Key_Home, none, 0, 0, 0, 1},
+        {"Home at the top", Qt::Key_Home, none, 0, 0, 0, 0},
+        {"Page Up at the top", Qt::Key_PageUp, none, 0, 0, 0, 0},
+        {"Page Down", Qt::Key_PageDown, none, page, page, page, 1},
+        {"Shift+Page Down", Qt::Key_PageDown, shift, page, 2 * page, 2 * page, 1},
+        {"Shift+Page Up back", Qt::Key_PageUp, shift, page, page, page, 1},
+        {"Shift+Page Up past the anchor", Qt::Key_PageUp, shift, 0, page, 0, 1},
+        {"Ctrl+End", Qt::Key_End, ctrl, last, last, last, 1},
+        {"Shift+Page Up from the end", Qt::Key_PageUp, shift, last - page, last, last - page, 1},
+        {"Shift+Home", Qt::Key_Home, shift, 0, last, 0, 1},
+        {"End", Qt::Key_End, none, last, last, last, 1},
+        {"Page Down at the end", Qt::Key_PageDown, none, last, last, last, 0},
+        {"Ctrl+Home", Qt::Key_Home, ctrl, 0, 0, 0, 1},
+        {"Ctrl+Shift+End", Qt::Key_End, ctrl | shift, 0, last, last, 1},
+        {"the keypad's Home", Qt::Key_Home, Qt::KeypadModifier, 0, 0, 0, 1},
+        {"the keypad's Page Down", Qt::Key_PageDown, Qt::KeypadModifier, page, page, page, 1},
+    };
+    listtest::ClickCell(List(), 3, column::kName, 10, 9);
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        changes = 0;
+        QTest::keyClick(view, s.key, s.modifiers);
+        QCoreApplication::processEvents();
+        const auto selected = SelectedRows(List());
+        ASSERT_FALSE(selected.empty());
+        EXPECT_EQ(selected.front(), s.first);
+        EXPECT_EQ(selected.back(), s.last);
+        EXPECT_EQ(List().SelCount(), s.last - s.first + 1);
+        EXPECT_TRUE(InView(s.shown));
+        EXPECT_EQ(changes, s.changes);
+        EXPECT_EQ(Status(), std::to_string(s.last - s.first + 1) + " / 620 선택됨");
+    }
+}
+
+// Shift goes on from the row where the selection began, after that row was dragged elsewhere or
+// sorted into another place, and the keys from the row they last went to.
+TEST_F(ListInteractionTest, ShiftExtendsFromTheAnchorWhereverItsRowWent) {
+    AddRows({"c.wav", "a.wav", "e.wav", "b.wav", "d.wav"});
+    auto* view = View(List());
+    auto names = [&] { return listtest::ColumnTexts(List(), column::kName); };
+    using Names = std::vector<std::string>;
+    using Rows = std::vector<fw::Int32>;
+
+    // Begun on e, extended up to a, the two dragged to the end.
+    listtest::ClickCell(List(), 2, column::kName, 10, 9);
+    listtest::ClickCell(List(), 1, column::kName, 10, 9, Qt::ShiftModifier);
+    DragRow(List(), 1, view->CellRect(4, 0).bottomLeft() + QPoint(10, -2));
+    ASSERT_EQ(names(), (Names{"c.wav", "b.wav", "d.wav", "a.wav", "e.wav"}));
+    QTest::keyClick(view, Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_EQ(SelectedRows(List()), (Rows{2, 3, 4})) << "from e, the keys from a";
+
+    // Begun on d, extended up to c, then sorted by name.
+    listtest::ClickCell(List(), 2, column::kName, 10, 9);
+    listtest::ClickCell(List(), 0, column::kName, 10, 9, Qt::ShiftModifier);
+    listtest::ClickHeading(List(), column::kName);
+    ASSERT_EQ(names(), (Names{"a.wav", "b.wav", "c.wav", "d.wav", "e.wav"}));
+    QTest::keyClick(view, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(SelectedRows(List()), (Rows{3})) << "from d, the keys from c";
+    QTest::keyClick(view, Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_EQ(SelectedRows(List()), (Rows{3, 4}));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,17 +54,27 @@ inline void DoubleClickCell(fw::Listbox& list, fw::Int32 row, fw::Int32 column, 
     QCoreApplication::processEvents();
 }
 
-// A drag with the mouse, as the user makes it: press on a row, move in two steps while the button
-// is held, release at `to` in the viewport.
-inline void DragRow(fw::Listbox& list, fw::Int32 row, QPoint to) {
+// A drag with the mouse, as the user makes it: press on a row, move through the points while the
+// button is held, release at the last (or at `releaseAt`, where no move went before), all in the
+// viewport's coordinates (a point outside it is where the pointer is over some other place, as
+// the widget that took the press is told).
+inline void DragRowAlong(fw::Listbox& list, fw::Int32 row, const std::vector<QPoint>& path,
+                         std::optional<QPoint> releaseAt = std::nullopt) {
     QCoreApplication::processEvents();
     auto* viewport = View(list)->viewport();
-    const QPoint from = View(list)->CellRect(row, 0).center();
-    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, from);
-    QTest::mouseMove(viewport, (from + to) / 2);
-    QTest::mouseMove(viewport, to);
-    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, to);
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier,
+                      View(list)->CellRect(row, 0).center());
+    for (const QPoint& at : path) {
+        QTest::mouseMove(viewport, at);
+    }
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, releaseAt.value_or(path.back()));
     QCoreApplication::processEvents();
+}
+
+// A drag that moves in two steps to `to` and is let go there.
+inline void DragRow(fw::Listbox& list, fw::Int32 row, QPoint to) {
+    const QPoint from = View(list)->CellRect(row, 0).center();
+    DragRowAlong(list, row, {(from + to) / 2, to});
 }
 
 // A click near the left end of a column's heading.
