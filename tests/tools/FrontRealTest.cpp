@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -290,6 +292,91 @@ TEST(RealFront, AnOutputTheUserMayNotWriteKeepsItsBytesAndOwner) {
     EXPECT_EQ(after.st_uid, before.st_uid);
     EXPECT_EQ(after.st_mode, before.st_mode);
     EXPECT_EQ(Contents(output), "earlier");
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"song-128k.mp3", "song.wav"}));
+}
+
+// Regression: ffmpeg opened a link at the output's name and wrote its MP3 into the link's
+// target, here the very source it was reading.
+TEST(RealFront, ALinkToTheSourceAtTheOutputsNameIsReplacedAndTheSourceKept) {
+    TempFolder folder;
+    const std::string input = folder / "Dawn.wav";
+    const std::string output = folder / "Dawn-128k.mp3";
+    MakeWav(input, 8);
+    const std::string source = Contents(input);
+    for (const auto& front : kFronts) {
+        SCOPED_TRACE(front.name);
+        fs::remove(output);
+        fs::create_symlink("Dawn.wav", output);
+        Process run(front.program, Command(input, output), {});
+        ASSERT_EQ(ExitCode(run.Wait()), 0) << run.err;
+        EXPECT_TRUE(Contents(input) == source) << "the source was written";
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(output)));
+        EXPECT_EQ(AudioBitRate(output), "128000\n");
+        EXPECT_EQ(folder.Names(), (std::vector<std::string>{"Dawn-128k.mp3", "Dawn.wav"}));
+    }
+}
+
+// A run cut short (here by a limit on the size of files, as a full disk would) keeps the link,
+// and the MP3 it points to in another folder keeps its bytes.
+TEST(RealFront, ALinkToAnMp3ElsewhereKeepsItsTargetWhenTheRunIsCutShort) {
+    TempFolder folder;
+    TempFolder elsewhere;
+    const std::string input = folder / "song.wav";
+    const std::string output = folder / "song-128k.mp3";
+    const std::string target = elsewhere / "song-128k.mp3";
+    MakeWav(input, 30);
+    WriteFile(target, "earlier");
+    fs::create_symlink(target, output);
+    Process front(TUNEMILL_FRONT, Command(input, output), {.fileSizeLimit = 300 * 1024});
+    EXPECT_EQ(ExitCode(front.Wait()), 1) << front.err;
+    EXPECT_TRUE(fs::is_symlink(output));
+    EXPECT_EQ(Contents(target), "earlier");
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"song-128k.mp3", "song.wav"}));
+    EXPECT_EQ(elsewhere.Names(), (std::vector<std::string>{"song-128k.mp3"}));
+}
+
+// A shared or read-only library folder that holds the user's own earlier output: ffmpeg once
+// wrote that in place, and a run cut short left it half written.
+TEST(RealFront, AFolderThatTakesNoNewFileFailsTheRunAndKeepsTheEarlierOutput) {
+    TempFolder sources;
+    TempFolder folder;
+    const std::string input = sources / "song.wav";
+    const std::string output = folder / "song-128k.mp3";
+    MakeWav(input, 30);
+    WriteFile(output, "earlier");
+    Process::Options options{.fileSizeLimit = 300 * 1024};
+    if (geteuid() == 0) {
+        // Root makes files in any folder: the front runs as nobody, who owns the earlier output
+        // and may read the source, but may not make files in the output's folder.
+        ASSERT_EQ(chmod(sources.Path().c_str(), 0755), 0);
+        ASSERT_EQ(chown(output.c_str(), 65534, 65534), 0);
+        options.identity = {65534, 65534};
+    }
+    ASSERT_EQ(chmod(folder.Path().c_str(), 0555), 0);
+    Process front(TUNEMILL_FRONT, Command(input, output), std::move(options));
+    EXPECT_EQ(ExitCode(front.Wait()), 1) << front.err;
+    EXPECT_EQ(front.err, "ffmpeg: cannot make a file beside '" + output + "': Permission denied\n");
+    EXPECT_EQ(Contents(output), "earlier");
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"song-128k.mp3"}));
+    chmod(folder.Path().c_str(), 0700);
+}
+
+// ffmpeg would write its MP3 into a FIFO at the output's name for whoever reads it.
+TEST(RealFront, AFifoAtTheOutputsNameFailsTheRunAndIsNotWritten) {
+    TempFolder folder;
+    const std::string input = folder / "song.wav";
+    const std::string output = folder / "song-128k.mp3";
+    MakeWav(input, 1);
+    ASSERT_EQ(mkfifo(output.c_str(), 0600), 0);
+    // A reader, so that an ffmpeg that opened it would write instead of waiting for one.
+    const int reader = open(output.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    Process front(TUNEMILL_FRONT, Command(input, output), {});
+    EXPECT_EQ(ExitCode(front.Wait()), 1) << front.err;
+    char byte = 0;
+    EXPECT_LE(read(reader, &byte, 1), 0) << "the FIFO was written";
+    close(reader);
+    EXPECT_TRUE(fs::is_fifo(output));
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"song-128k.mp3", "song.wav"}));
 }
 

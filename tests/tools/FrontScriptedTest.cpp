@@ -200,13 +200,6 @@ TEST_P(ScriptedFront, WritesEachLineWholeAndItsClockInSeconds) {
 }
 
 TEST_P(ScriptedFront, LeavesRunsWithoutAFileToReplaceAsTheyAre) {
-    const std::string link = folder / "link.mp3";
-    const std::string target = folder / "target.mp3";
-    WriteFile(target, "old");
-    std::filesystem::create_symlink(target, link);
-    // Stands for a device: never /dev/null itself, which a broken front would replace.
-    const std::string fifo = folder / "fifo.mp3";
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     struct Case {
         const char* name;
         std::vector<std::string> args;
@@ -214,15 +207,11 @@ TEST_P(ScriptedFront, LeavesRunsWithoutAFileToReplaceAsTheyAre) {
     const std::vector<Case> cases = {
         {"version", {"-version"}},
         {"standard output", {"-i", input, "-y", "-f", "mp3", "-"}},
-        {"not a plain file", {"-i", input, "-y", "-f", "mp3", fifo}},
-        {"a link", {"-i", input, "-y", link}},
         {"no -y", {"-i", input, output}},
-        {"a folder that is not there", {"-i", input, "-y", folder / "gone/x.mp3"}},
     };
-    // Writes where it was told to, as ffmpeg would, unless that is the fifo or nowhere.
-    const std::string scene =
-        "printf '%s\\n' \"$@\"; " + kOutput +
-        "case \"$o\" in */fifo.mp3|*/gone/*|-*) ;; *.mp3) printf new > \"$o\";; esac";
+    // Writes where it was told to, as ffmpeg would, unless that is nowhere.
+    const std::string scene = "printf '%s\\n' \"$@\"; " + kOutput +
+                              "case \"$o\" in -*) ;; *.mp3) printf new > \"$o\";; esac";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Process front(Front(), c.args, {{"TUNEMILL_SCENE=" + scene}});
@@ -234,11 +223,83 @@ TEST_P(ScriptedFront, LeavesRunsWithoutAFileToReplaceAsTheyAre) {
         EXPECT_EQ(front.out, expected);
         std::filesystem::remove(output);
     }
-    EXPECT_TRUE(std::filesystem::is_symlink(link));
-    EXPECT_EQ(Contents(target), "new");
+}
+
+// A link at the output's name is replaced by the new file, as a rename replaces it; what it
+// points to is never written, whether it may be written or not, and whether it is there or not.
+TEST_P(ScriptedFront, ReplacesALinkAtTheOutputsNameAndNeverWritesThroughIt) {
+    TempFolder elsewhere;
+    const std::string target = elsewhere / "kept.mp3";
+    struct Case {
+        const char* name;
+        std::string scene;
+        mode_t targetMode;  // 0: no target
+        int exitCode;
+    };
+    const std::vector<Case> cases = {
+        {"a finished run", kOutput + "printf new > \"$o\"", 0644, 0},
+        {"a target that may not be written", kOutput + "printf new > \"$o\"", 0444, 0},
+        {"a link to nothing", kOutput + "printf new > \"$o\"", 0, 0},
+        {"a failed run", kOutput + "printf half > \"$o\"; exit 1", 0644, 1},
+        {"a run cut short", kOutput + kCutShort, 0644, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(output);
+        std::filesystem::remove(target);
+        if (c.targetMode != 0) {
+            WriteFile(target, "old");
+            ASSERT_EQ(chmod(target.c_str(), c.targetMode), 0);
+        }
+        std::filesystem::create_symlink(target, output);
+        Process front(Front(), Args(), {{"TUNEMILL_SCENE=" + c.scene}});
+        EXPECT_EQ(ExitCode(front.Wait()), c.exitCode) << front.err;
+        EXPECT_EQ(Left(), (std::vector<std::string>{"in put-128k.mp3", "in put.wav"}));
+        if (c.exitCode == 0) {
+            EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(output)));
+            EXPECT_EQ(Contents(output), "new");
+        } else {
+            EXPECT_TRUE(std::filesystem::is_symlink(output));
+        }
+        if (c.targetMode != 0) {
+            EXPECT_EQ(Contents(target), "old");
+        }
+        EXPECT_EQ(elsewhere.Names().size(), c.targetMode != 0 ? 1u : 0u);
+    }
+}
+
+// ffmpeg would write into a FIFO or a device, and at a name in a folder that takes no new file
+// it would cut an earlier output short: the front fails without running it.
+TEST_P(ScriptedFront, FailsWithoutRunningFfmpegWhereTheOutputCannotBeReplacedWhole) {
+    const std::string scene = "echo ran";
+    const std::string fifo = folder / "fifo.mp3";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string sub = folder / "sub.mp3";
+    std::filesystem::create_directory(sub);
+    struct Case {
+        const char* name;
+        std::string output;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"a FIFO", fifo, "will not write '" + fifo + "': it is not a regular file"},
+        {"a folder", sub, "will not write '" + sub + "': it is not a regular file"},
+        {"a folder that is not there", folder / "gone/x.mp3",
+         "cannot make a file beside '" + folder / "gone/x.mp3" + "': No such file or directory"},
+        {"a name under a file", input + "/x.mp3",
+         "cannot write '" + input + "/x.mp3': Not a directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Process front(Front(), {"-i", input, "-y", "-f", "mp3", c.output},
+                      {{"TUNEMILL_SCENE=" + scene}});
+        EXPECT_EQ(ExitCode(front.Wait()), 1);
+        EXPECT_EQ(front.out, "");
+        EXPECT_EQ(front.err, "ffmpeg: " + c.message + "\n");
+    }
     EXPECT_TRUE(std::filesystem::is_fifo(fifo));
-    EXPECT_EQ(Left(),
-              (std::vector<std::string>{"fifo.mp3", "in put.wav", "link.mp3", "target.mp3"}));
+    EXPECT_TRUE(std::filesystem::is_empty(sub));
+    EXPECT_EQ(Left(), (std::vector<std::string>{"fifo.mp3", "in put.wav", "sub.mp3"}));
 }
 
 // ffmpeg stand-ins that have written part of their file and then wait: one that says which

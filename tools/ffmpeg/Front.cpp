@@ -116,20 +116,31 @@ struct TemporaryFile {
 };
 
 // Creates the temporary file, so that no one else can take its name, with the mode the output
-// has (or would get). Nothing when the output is not a plain file (a device, a link, a
-// folder: writing through it differs from replacing it), when it is one that we may not write
-// (a rename would replace it all the same, with a file of our own), or when its folder takes
-// no new file; ffmpeg then writes the output itself, and fails where it may not.
-std::optional<TemporaryFile> ReserveTemporary(const std::string& output, bool unnamed) {
+// has (or would get); nothing, and `why` says it, when the output must not be replaced or its
+// folder takes no new file. ffmpeg then writes nothing at all: an output it wrote in place
+// would be cut short by a stop or a full disk, and one it opened would write through a link.
+// A symbolic link at the output's name is replaced itself, as a rename replaces it: its target
+// keeps its bytes, and whether it may be written does not matter, since nothing writes it.
+// Anything else that is not a regular file (a FIFO, a device, a folder) is left as it is, and
+// so is a regular file that we may not write (a rename would replace it all the same, with a
+// file of our own).
+std::optional<TemporaryFile> ReserveTemporary(const std::string& output, bool unnamed,
+                                              std::string& why) {
     struct stat existing {};
     std::optional<mode_t> mode;
     if (lstat(output.c_str(), &existing) == 0) {
-        if (!S_ISREG(existing.st_mode) ||
-            faccessat(AT_FDCWD, output.c_str(), W_OK, AT_EACCESS) != 0) {
+        if (S_ISREG(existing.st_mode)) {
+            if (faccessat(AT_FDCWD, output.c_str(), W_OK, AT_EACCESS) != 0) {
+                why = "will not replace '" + output + "': " + std::strerror(errno);
+                return std::nullopt;
+            }
+            mode = existing.st_mode & 0777;
+        } else if (!S_ISLNK(existing.st_mode)) {
+            why = "will not write '" + output + "': it is not a regular file";
             return std::nullopt;
         }
-        mode = existing.st_mode & 0777;
     } else if (errno != ENOENT) {
+        why = "cannot write '" + output + "': " + std::strerror(errno);
         return std::nullopt;
     }
     TemporaryFile file;
@@ -154,6 +165,7 @@ std::optional<TemporaryFile> ReserveTemporary(const std::string& output, bool un
             return file.descriptor >= 0;
         });
         if (!path) {
+            why = "cannot make a file beside '" + output + "': " + std::strerror(errno);
             return std::nullopt;
         }
         file.path = *path;
@@ -257,11 +269,15 @@ int RunFront(const char* ffmpeg, int argc, char** argv, Temporary kind) {
         output = args[*outputAt];
         // ffmpeg takes the format from the output's extension unless told it, and a /proc
         // path has none.
+        std::string why;
         temporary = ReserveTemporary(
-            output, kind == Temporary::UnnamedWherePossible && OutputFormatNamed(args, *outputAt));
-        if (temporary) {
-            args[*outputAt] = temporary->path;
+            output, kind == Temporary::UnnamedWherePossible && OutputFormatNamed(args, *outputAt),
+            why);
+        if (!temporary) {
+            Complain(why);
+            return 1;
         }
+        args[*outputAt] = temporary->path;
     }
     std::vector<char*> childArgv;
     childArgv.push_back(const_cast<char*>(ffmpeg));
