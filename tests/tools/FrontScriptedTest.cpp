@@ -346,7 +346,7 @@ TEST_P(ScriptedFront, StopsFfmpegCleansUpAndDiesOfTheSignalItGot) {
         SCOPED_TRACE(c.name);
         Process front(Front(), Args(), {.env = {"TUNEMILL_SCENE=" + kHears}, .ownGroup = true});
         ASSERT_TRUE(front.ReadUntil("ready\n", 5s)) << front.out;
-        const pid_t ffmpeg = OnlyChildWithin(front.Pid(), 1s);
+        const pid_t ffmpeg = FfmpegOf(front.Pid(), 1s);
         ASSERT_GT(ffmpeg, 0);
         ASSERT_EQ(Left().size(), filesMeanwhile);
         switch (c.target) {
@@ -379,7 +379,7 @@ TEST_P(ScriptedFront, AnFfmpegThatIgnoresTheStopIsKilledWellInsideTheShellsGrace
         SCOPED_TRACE(SignalName(signalNumber));
         Process front(Front(), Args(), {{"TUNEMILL_SCENE=" + kIgnores}});
         ASSERT_TRUE(front.ReadUntil("ready\n", 5s)) << front.out;
-        const pid_t ffmpeg = OnlyChildWithin(front.Pid(), 1s);
+        const pid_t ffmpeg = FfmpegOf(front.Pid(), 1s);
         ASSERT_GT(ffmpeg, 0);
         kill(front.Pid(), signalNumber);
         // The application's shell kills the whole chain 3 s after asking it to end, and then
@@ -408,7 +408,7 @@ TEST_P(ScriptedFront, EndsWithItsParentAndTakesFfmpegAlong) {
     ASSERT_TRUE(shell.ReadUntil("ready\n", 5s)) << shell.out;
     const pid_t front = OnlyChildWithin(shell.Pid(), 1s);
     ASSERT_GT(front, 0);
-    const pid_t ffmpeg = OnlyChildWithin(front, 1s);
+    const pid_t ffmpeg = FfmpegOf(front, 1s);
     ASSERT_GT(ffmpeg, 0);
     kill(shell.Pid(), SIGKILL);
     EXPECT_TRUE(GoneWithin(front, 5s));
@@ -417,27 +417,51 @@ TEST_P(ScriptedFront, EndsWithItsParentAndTakesFfmpegAlong) {
     EXPECT_EQ(Left(), (std::vector<std::string>{"in put.wav"}));
 }
 
-TEST_P(ScriptedFront, KilledOutrightItsFfmpegEndsToo) {
+// SIGKILL gives the front no chance to clean up: where the part ffmpeg writes has a name, the
+// front's sweeper removes it once the front and ffmpeg are gone.
+TEST_P(ScriptedFront, KilledOutrightItLeavesNoFfmpegAndNoPart) {
     WriteFile(output, "old");
     // An ffmpeg that ignores the stop signals: only SIGKILL ends it.
     Process front(Front(), Args(), {{"TUNEMILL_SCENE=" + kIgnores}});
     ASSERT_TRUE(front.ReadUntil("ready\n", 5s)) << front.out;
-    const pid_t ffmpeg = OnlyChildWithin(front.Pid(), 1s);
+    const pid_t ffmpeg = FfmpegOf(front.Pid(), 1s);
     ASSERT_GT(ffmpeg, 0);
+    const std::vector<pid_t> sweepers = SweepersOf(front.Pid());
+    ASSERT_EQ(sweepers.size(), GetParam().unnamed ? 0u : 1u);
+    ASSERT_EQ(Left().size(), GetParam().unnamed ? 2u : 3u);
     kill(front.Pid(), SIGKILL);
     // Before reading the streams to their end, which a surviving ffmpeg would hold open.
     EXPECT_TRUE(GoneWithin(ffmpeg, 5s));
     EXPECT_EQ(DeathSignal(front.Wait()), SIGKILL);
-    EXPECT_EQ(Contents(output), "old");
-    std::vector<std::string> left = Left();
-    if (!GetParam().unnamed) {
-        // What no one is left to remove where the file system has no unnamed files.
-        ASSERT_EQ(left.size(), 3u);
-        EXPECT_EQ(left[0].front(), '.');
-        left.erase(left.begin());
+    for (const pid_t sweeper : sweepers) {
+        EXPECT_TRUE(GoneWithin(sweeper, 5s));
     }
-    // The part ffmpeg wrote went with the front.
-    EXPECT_EQ(left, (std::vector<std::string>{"in put-128k.mp3", "in put.wav"}));
+    EXPECT_EQ(Left(), (std::vector<std::string>{"in put-128k.mp3", "in put.wav"}));
+    EXPECT_EQ(Contents(output), "old");
+}
+
+// However the front ends by itself, its sweeper ends with it and has not touched the output.
+TEST_P(ScriptedFront, LeavesNoSweeperBehindAndItUndoesNothing) {
+    struct Case {
+        const char* name;
+        std::string scene;
+        int exitCode;
+        const char* left;
+    };
+    const std::vector<Case> cases = {
+        {"kept", kOutput + "printf new > \"$o\"", 0, "new"},
+        {"discarded", kOutput + "printf half > \"$o\"; exit 1", 1, "old"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(output, "old");
+        Process front(Front(), Args(), {.env = {"TUNEMILL_SCENE=" + c.scene}, .ownGroup = true});
+        EXPECT_EQ(ExitCode(front.Wait()), c.exitCode);
+        // Whatever it started has ended by the time it has.
+        EXPECT_TRUE(ProcessesMentioning(input).empty());
+        EXPECT_EQ(Left(), (std::vector<std::string>{"in put-128k.mp3", "in put.wav"}));
+        EXPECT_EQ(Contents(output), c.left);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Temporaries, ScriptedFront, ::testing::Values(kUnnamed, kNamed),

@@ -113,7 +113,59 @@ struct TemporaryFile {
     // Without a name until it is kept: ffmpeg writes it through the /proc path of the
     // descriptor it inherits, and when we die the kernel frees it.
     bool unnamed = false;
+    // With a name, a process of its own removes it should we be killed outright: it waits on
+    // a pipe that only we and ffmpeg can write, and removes the file when both have gone
+    // without a word from us.
+    pid_t sweeper = -1;
+    int tellSweeper = -1;
 };
+
+// Starts the sweeper of the named `file`. It leaves our process group, which the chain's
+// owner ends as a whole, and ignores the signals that stop us: it ends when we do, and only
+// after ffmpeg, which may still create the file by its name until it dies.
+bool StartSweeper(TemporaryFile& file) {
+    std::array<int, 2> ends{};
+    if (pipe2(ends.data(), O_CLOEXEC) != 0) {
+        return false;
+    }
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setpgid(0, 0);
+        for (int signalNumber : kStopSignals) {
+            signal(signalNumber, SIG_IGN);
+        }
+        // Holding nothing of ours, least of all the stream that our reader waits to see end.
+        dup2(ends[0], STDIN_FILENO);
+        close_range(STDOUT_FILENO, ~0U, 0);
+        char word = 0;
+        ssize_t n = 0;
+        while ((n = read(STDIN_FILENO, &word, 1)) < 0 && errno == EINTR) {
+        }
+        if (n == 0) {
+            unlink(file.path.c_str());
+        }
+        _exit(0);
+    }
+    close(ends[0]);
+    if (pid < 0) {
+        close(ends[1]);
+        return false;
+    }
+    file.sweeper = pid;
+    file.tellSweeper = ends[1];
+    return true;
+}
+
+// Once the file is renamed or removed, its name is no longer ours to remove.
+void ReleaseSweeper(const TemporaryFile& file) {
+    if (file.sweeper < 0) {
+        return;
+    }
+    WriteAll(file.tellSweeper, "done");
+    close(file.tellSweeper);
+    while (waitpid(file.sweeper, nullptr, 0) < 0 && errno == EINTR) {
+    }
+}
 
 // Creates the temporary file, so that no one else can take its name, with the mode the output
 // has (or would get); nothing, and `why` says it, when the output must not be replaced or its
@@ -169,6 +221,12 @@ std::optional<TemporaryFile> ReserveTemporary(const std::string& output, bool un
             return std::nullopt;
         }
         file.path = *path;
+        if (!StartSweeper(file)) {
+            why = "cannot watch over '" + file.path + "': " + std::strerror(errno);
+            unlink(file.path.c_str());
+            close(file.descriptor);
+            return std::nullopt;
+        }
     }
     if (mode) {
         fchmod(file.descriptor, *mode);
@@ -181,6 +239,7 @@ void Discard(const TemporaryFile& file) {
         unlink(file.path.c_str());
     }
     close(file.descriptor);
+    ReleaseSweeper(file);
 }
 
 // Puts what ffmpeg wrote in the output's place, in one rename, so that the output is the
@@ -204,9 +263,11 @@ std::optional<std::string> Keep(const TemporaryFile& file, const std::string& ou
             unlink(named->c_str());
         }
         close(file.descriptor);
+        ReleaseSweeper(file);
         return "cannot save the converted file as '" + output + "': " + std::strerror(error);
     }
     close(file.descriptor);
+    ReleaseSweeper(file);
     return std::nullopt;
 }
 
@@ -307,6 +368,9 @@ int RunFront(const char* ffmpeg, int argc, char** argv, Temporary kind) {
             _exit(128 + SIGKILL);
         }
         if (temporary && temporary->unnamed && fcntl(temporary->descriptor, F_SETFD, 0) != 0) {
+            _exit(127);
+        }
+        if (temporary && temporary->sweeper > 0 && fcntl(temporary->tellSweeper, F_SETFD, 0) != 0) {
             _exit(127);
         }
         // ffmpeg reads keys from its standard input while it works.
