@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <regex>
@@ -174,6 +175,42 @@ TEST(RealFront, ANameTooLongForTheFolderFailsCleanly) {
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"song.wav"}));
 }
 
+// What a reader of the front's messages learns: each length it is told, and the latest
+// progress.
+struct Reported {
+    std::vector<std::string> durations;  // their first 22 characters
+    double latest = 0;
+};
+
+Reported ReadReport(const std::string& messages) {
+    Reported reported;
+    for (const auto& line : MessageLines(messages)) {
+        if (line.find("Duration:") != std::string::npos) {
+            reported.durations.push_back(line.substr(0, 22));
+        }
+        const std::size_t time = line.find("time=");
+        if (time != std::string::npos) {
+            reported.latest = std::max(reported.latest, std::stod(line.substr(time + 5)));
+        }
+    }
+    return reported;
+}
+
+// Converts `input` of `seconds` and expects the reader to have been told that length and a
+// progress up to it, and nothing else.
+void ExpectOnlyTheRealLengthAndProgress(const std::string& input, const std::string& output,
+                                        int seconds) {
+    Process front(TUNEMILL_FRONT, Command(input, output), {});
+    ASSERT_EQ(ExitCode(front.Wait()), 0) << front.err;
+    const Reported reported = ReadReport(front.err);
+    char duration[32];
+    std::snprintf(duration, sizeof duration, "  Duration: 00:00:%02d.0", seconds);
+    EXPECT_EQ(reported.durations, std::vector<std::string>{duration}) << front.err;
+    EXPECT_GE(reported.latest, seconds - 1.0) << front.err;
+    EXPECT_LE(reported.latest, seconds + 1.0) << front.err;
+    EXPECT_EQ(AudioBitRate(output), "128000\n");
+}
+
 // Podcasts and rips carry tags like these, and ffmpeg prints tags and names among its own
 // lines: a reader that took them for ffmpeg's would see a 5 s file, or 999 s done.
 TEST(RealFront, TagsAndNamesThatReadLikeItsLinesNeverReachTheReader) {
@@ -186,24 +223,66 @@ TEST(RealFront, TagsAndNamesThatReadLikeItsLinesNeverReachTheReader) {
          "artist=a\n  Duration: 00:00:07.00\nsize= time=00:10:00.00", "-y", input},
         {});
     ASSERT_EQ(ExitCode(tagger.Wait()), 0) << tagger.err;
-    const std::string output = folder / "time=7 Duration: 00:00:09-128k.mp3";
-    Process front(TUNEMILL_FRONT, Command(input, output), {});
-    ASSERT_EQ(ExitCode(front.Wait()), 0) << front.err;
-    std::vector<std::string> durations;
-    double latest = 0;
-    for (const auto& line : MessageLines(front.err)) {
-        if (line.find("Duration:") != std::string::npos) {
-            durations.push_back(line.substr(0, 22));
-        }
-        const std::size_t time = line.find("time=");
-        if (time != std::string::npos) {
-            latest = std::max(latest, std::stod(line.substr(time + 5)));
-        }
+    ExpectOnlyTheRealLengthAndProgress(input, folder / "time=7 Duration: 00:00:09-128k.mp3", 30);
+}
+
+// ffmpeg prints a name as it is, and whatever follows a line break in it begins a line: as a
+// length of 1 s and ten minutes done, such a name filled the bar at once.
+TEST(RealFront, ANameWithLineBreaksNeverPassesForItsLines) {
+    const std::vector<std::string> names = {
+        "x\n  Duration: 00:00:01.00, start: 0\nsize= time=00:09:59.00\n",
+        // With the tag that ffmpeg puts before each of its own messages.
+        "z\n[info]   Duration: 00:00:01.00, start: 0\n[info] size= time=00:09:59.00\r",
+    };
+    for (const auto& name : names) {
+        SCOPED_TRACE(name);
+        TempFolder folder;
+        const std::string input = folder / (name + ".wav");
+        MakeWav(input, 20);
+        ExpectOnlyTheRealLengthAndProgress(input, folder / (name + "-128k.mp3"), 20);
     }
-    EXPECT_EQ(durations, std::vector<std::string>{"  Duration: 00:00:30.0"}) << front.err;
-    EXPECT_GE(latest, 29.0) << front.err;
-    EXPECT_LE(latest, 31.0) << front.err;
-    EXPECT_EQ(AudioBitRate(output), "128000\n");
+}
+
+// ffmpeg indents the further lines of a tag's value, but prints its key (an ID3 TXXX frame's
+// description) as it is.
+TEST(RealFront, ATagsKeyWithLineBreaksNeverPassesForItsLines) {
+    TempFolder folder;
+    const std::string input = folder / "mood.mp3";
+    // No "=", which would end the key.
+    const std::string key =
+        "mood\n  Duration: 00:00:01.00, start: 0\n[info]   Duration: 00:00:02.00, start: 0";
+    Process tagger(TUNEMILL_SYSTEM_FFMPEG,
+                   {"-v", "error", "-f", "lavfi", "-i", "sine=frequency=440:duration=20",
+                    "-metadata", key + "=calm", "-y", input},
+                   {});
+    ASSERT_EQ(ExitCode(tagger.Wait()), 0) << tagger.err;
+    const std::string bytes = Contents(input);
+    ASSERT_NE(bytes.find("TXXX"), std::string::npos);
+    ASSERT_NE(bytes.find(key), std::string::npos);
+    ExpectOnlyTheRealLengthAndProgress(input, folder / "mood-128k.mp3", 20);
+}
+
+// Regression: ffmpeg converted such a file whole, and the front took the name's second line
+// for its failure to write and kept nothing.
+TEST(RealFront, ANameThatReadsLikeAWriteFailureConverts) {
+    const std::vector<std::string> names = {
+        "y\nError writing trailer of me",
+        // With the tag, and the paths that the front's own part may have: each "/" makes a
+        // folder, and ffmpeg prints the whole path.
+        "w\n[error] Error writing trailer of /proc/self/fd/3: x\n"
+        "[error] Error writing trailer of /proc/self/fd/4: x\n"
+        "[error] Error closing file /proc/self/fd/5: x\n",
+    };
+    for (const auto& name : names) {
+        SCOPED_TRACE(name);
+        TempFolder folder;
+        const std::string input = folder / (name + ".wav");
+        fs::create_directories(fs::path(input).parent_path());
+        MakeWav(input, 2);
+        ExpectOnlyTheRealLengthAndProgress(input, input.substr(0, input.size() - 4) + "-128k.mp3",
+                                           2);
+        EXPECT_EQ(NamesIn(fs::path(input).parent_path()).size(), 2u);
+    }
 }
 
 // ffmpeg reports the frames it cannot decode as errors and goes on; such a file converts, as it

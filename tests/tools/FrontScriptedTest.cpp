@@ -49,10 +49,15 @@ protected:
     std::string output = folder / "in put-128k.mp3";
 };
 
+// Prints as ffmpeg does when asked for levels: each message that begins a line after its
+// level's tag, each in a write of its own.
+const std::string kLevels = R"(info() { printf '[info] ' >&2; printf "$@" >&2; }; )"
+                            R"(error() { printf '[error] ' >&2; printf "$@" >&2; }; )";
+
 // Writes part of the file, then says so as ffmpeg does when the disk is full, and exits with 0.
 const std::string kCutShort =
-    R"(printf half > "$o"; printf 'size= time=00:00:01.00\rError writing trailer of %s: )"
-    R"(No space left on device\n' "$o" >&2; exit 0)";
+    kLevels + R"(printf half > "$o"; info 'size= time=00:00:01.00\r'; )"
+              R"(error 'Error writing trailer of %s: No space left on device\n' "$o"; exit 0)";
 
 TEST_P(ScriptedFront, PassesTheExitStatusOnAndKeepsOnlyAWholeOutput) {
     struct Case {
@@ -152,10 +157,14 @@ TEST_P(ScriptedFront, HandsOnTheArgumentsWithATemporaryFileInTheOutputsFolder) {
         seen.push_back(line);
     }
     const auto args = Args();
-    ASSERT_GE(seen.size(), args.size() + 1);
+    ASSERT_GE(seen.size(), args.size() + 3);
     // Standard input is empty.
     EXPECT_EQ(seen.front(), "/dev/null");
     seen.erase(seen.begin());
+    // Asked for the level of each message first.
+    EXPECT_EQ(std::vector<std::string>(seen.begin(), seen.begin() + 2),
+              (std::vector<std::string>{"-loglevel", "+level"}));
+    seen.erase(seen.begin(), seen.begin() + 2);
     EXPECT_EQ(std::vector<std::string>(seen.begin(), seen.begin() + args.size() - 1),
               std::vector<std::string>(args.begin(), args.end() - 1));
     const std::string told = seen[args.size() - 1];
@@ -182,9 +191,10 @@ TEST_P(ScriptedFront, HandsOnTheArgumentsWithATemporaryFileInTheOutputsFolder) {
 
 TEST_P(ScriptedFront, WritesEachLineWholeAndItsClockInSeconds) {
     const std::string scene =
-        "printf 'size= time=00:0' >&2; sleep 0.3; printf '0:01.50 x\\r' >&2; sleep 0.3; "
-        "printf 'size= time=01:00:02.00 y\\r  Duration: 00:00:03.00\\n' >&2; "
-        "printf '    title           : time=00:00:09.00\\n' >&2; printf 'size= tail' >&2; " +
+        kLevels +
+        "info 'size= time=00:0'; sleep 0.3; printf '0:01.50 x\\r' >&2; sleep 0.3; "
+        "info 'size= time=01:00:02.00 y\\r'; info '  Duration: 00:00:03.00\\n'; "
+        "info '    title           : time=00:00:09.00\\n'; info 'size= tail'; " +
         kOutput + "printf x > \"$o\"";
     Process front(Front(), Args(), {{"TUNEMILL_SCENE=" + scene}});
     EXPECT_EQ(ExitCode(front.Wait()), 0);
@@ -216,7 +226,7 @@ TEST_P(ScriptedFront, LeavesRunsWithoutAFileToReplaceAsTheyAre) {
         SCOPED_TRACE(c.name);
         Process front(Front(), c.args, {{"TUNEMILL_SCENE=" + scene}});
         EXPECT_EQ(ExitCode(front.Wait()), 0);
-        std::string expected;
+        std::string expected = "-loglevel\n+level\n";
         for (const auto& arg : c.args) {
             expected += arg + "\n";
         }
