@@ -36,6 +36,20 @@ using testproc::GoneWithin;
 using testproc::ReadStat;
 using testproc::Running;
 
+// Signals one process that a test started, or the process group that it leads. A pid that is
+// not such a process's is refused: kill() would take 0 or a negative pid for a whole group, and
+// -1 for every process there is.
+inline void Signal(pid_t pid, int signalNumber) {
+    if (pid > 1) {
+        ::kill(pid, signalNumber);
+    }
+}
+inline void SignalGroup(pid_t leader, int signalNumber) {
+    if (leader > 1) {
+        ::killpg(leader, signalNumber);
+    }
+}
+
 class Process {
 public:
     struct Options {
@@ -72,6 +86,9 @@ public:
         }
         argv.push_back(nullptr);
         pid_ = fork();
+        if (pid_ < 0) {
+            std::abort();
+        }
         if (pid_ == 0) {
             if (options.ownGroup) {
                 setpgid(0, 0);
@@ -106,7 +123,7 @@ public:
     Process& operator=(const Process&) = delete;
     ~Process() {
         if (!reaped_) {
-            kill(pid_, SIGKILL);
+            Signal(pid_, SIGKILL);
             Wait();
         }
         close(in_);

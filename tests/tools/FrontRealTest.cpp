@@ -473,7 +473,11 @@ TEST(RealFront, StoppedMidRunLeavesNoFfmpegNoPartAndTheEarlierOutput) {
             const pid_t ffmpeg = FfmpegOf(front.Pid(), 1s);
             ASSERT_GT(ffmpeg, 0);
             ASSERT_EQ(folder.Names().size(), 2 + kind.filesMeanwhile);
-            kill(wholeGroup ? -front.Pid() : front.Pid(), SIGTERM);
+            if (wholeGroup) {
+                SignalGroup(front.Pid(), SIGTERM);
+            } else {
+                Signal(front.Pid(), SIGTERM);
+            }
             EXPECT_EQ(DeathSignal(front.Wait()), SIGTERM);
             EXPECT_FALSE(Running(ffmpeg));
             EXPECT_EQ(folder.Names(),
@@ -553,7 +557,7 @@ TEST(RealFront, OnAStickWithoutUnnamedFilesItConvertsAndAKilledRunLeavesNoPart) 
     ASSERT_GT(ffmpeg, 0);
     // The part has a name here.
     ASSERT_EQ(stick.Names().size(), 2u);
-    kill(front.Pid(), SIGKILL);
+    Signal(front.Pid(), SIGKILL);
     EXPECT_EQ(DeathSignal(front.Wait()), SIGKILL);
     EXPECT_TRUE(GoneWithin(ffmpeg, 5s));
     const auto end = std::chrono::steady_clock::now() + 5s;
@@ -583,13 +587,13 @@ TEST(RealFront, StoppedWhileFfmpegWaitsForItsInputItEndsItAndLeavesNothing) {
         }
         ASSERT_TRUE(testproc::BlockedOpeningAFifo(ffmpeg));
         ASSERT_EQ(folder.Names().size(), 2 + kind.filesMeanwhile);
-        kill(front.Pid(), SIGTERM);
+        Signal(front.Pid(), SIGTERM);
         // Inside the 3 s after which the application's shell kills the whole chain.
         const bool ended = GoneWithin(front.Pid(), 3s);
         EXPECT_TRUE(ended);
         EXPECT_FALSE(Running(ffmpeg));
         if (!ended) {
-            kill(ffmpeg, SIGKILL);  // which would otherwise wait for its input for good
+            Signal(ffmpeg, SIGKILL);  // which would otherwise wait for its input for good
         }
         EXPECT_EQ(DeathSignal(front.Wait()), SIGTERM);
         EXPECT_EQ(folder.Names(), (std::vector<std::string>{"a fifo-128k.mp3", "a fifo.wav"}));

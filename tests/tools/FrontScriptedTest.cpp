@@ -361,13 +361,13 @@ TEST_P(ScriptedFront, StopsFfmpegCleansUpAndDiesOfTheSignalItGot) {
         ASSERT_EQ(Left().size(), filesMeanwhile);
         switch (c.target) {
             case Target::Front:
-                kill(front.Pid(), c.signalNumber);
+                Signal(front.Pid(), c.signalNumber);
                 break;
             case Target::Group:
-                kill(-front.Pid(), c.signalNumber);
+                SignalGroup(front.Pid(), c.signalNumber);
                 break;
             case Target::Ffmpeg:
-                kill(ffmpeg, c.signalNumber);
+                Signal(ffmpeg, c.signalNumber);
                 break;
         }
         const auto stoppedAt = std::chrono::steady_clock::now();
@@ -391,14 +391,14 @@ TEST_P(ScriptedFront, AnFfmpegThatIgnoresTheStopIsKilledWellInsideTheShellsGrace
         ASSERT_TRUE(front.ReadUntil("ready\n", 5s)) << front.out;
         const pid_t ffmpeg = FfmpegOf(front.Pid(), 1s);
         ASSERT_GT(ffmpeg, 0);
-        kill(front.Pid(), signalNumber);
+        Signal(front.Pid(), signalNumber);
         // The application's shell kills the whole chain 3 s after asking it to end, and then
         // no one is left to remove a named part.
         const bool ended = GoneWithin(front.Pid(), 3s);
         EXPECT_TRUE(ended);
         EXPECT_FALSE(Running(ffmpeg));
         if (!ended) {
-            kill(ffmpeg, SIGKILL);
+            Signal(ffmpeg, SIGKILL);
         }
         EXPECT_EQ(DeathSignal(front.Wait()), signalNumber);
         EXPECT_EQ(Left(), (std::vector<std::string>{"in put-128k.mp3", "in put.wav"}));
@@ -420,7 +420,7 @@ TEST_P(ScriptedFront, EndsWithItsParentAndTakesFfmpegAlong) {
     ASSERT_GT(front, 0);
     const pid_t ffmpeg = FfmpegOf(front, 1s);
     ASSERT_GT(ffmpeg, 0);
-    kill(shell.Pid(), SIGKILL);
+    Signal(shell.Pid(), SIGKILL);
     EXPECT_TRUE(GoneWithin(front, 5s));
     EXPECT_TRUE(GoneWithin(ffmpeg, 5s));
     shell.Wait();
@@ -428,26 +428,34 @@ TEST_P(ScriptedFront, EndsWithItsParentAndTakesFfmpegAlong) {
 }
 
 // SIGKILL gives the front no chance to clean up: where the part ffmpeg writes has a name, the
-// front's sweeper removes it once the front and ffmpeg are gone.
+// front's sweeper removes it once the front and ffmpeg are gone, also where the whole process
+// group was killed, as the application's shell does when the chain outstays its grace.
 TEST_P(ScriptedFront, KilledOutrightItLeavesNoFfmpegAndNoPart) {
     WriteFile(output, "old");
-    // An ffmpeg that ignores the stop signals: only SIGKILL ends it.
-    Process front(Front(), Args(), {{"TUNEMILL_SCENE=" + kIgnores}});
-    ASSERT_TRUE(front.ReadUntil("ready\n", 5s)) << front.out;
-    const pid_t ffmpeg = FfmpegOf(front.Pid(), 1s);
-    ASSERT_GT(ffmpeg, 0);
-    const std::vector<pid_t> sweepers = SweepersOf(front.Pid());
-    ASSERT_EQ(sweepers.size(), GetParam().unnamed ? 0u : 1u);
-    ASSERT_EQ(Left().size(), GetParam().unnamed ? 2u : 3u);
-    kill(front.Pid(), SIGKILL);
-    // Before reading the streams to their end, which a surviving ffmpeg would hold open.
-    EXPECT_TRUE(GoneWithin(ffmpeg, 5s));
-    EXPECT_EQ(DeathSignal(front.Wait()), SIGKILL);
-    for (const pid_t sweeper : sweepers) {
-        EXPECT_TRUE(GoneWithin(sweeper, 5s));
+    for (bool wholeGroup : {false, true}) {
+        SCOPED_TRACE(wholeGroup ? "the process group" : "the front");
+        // An ffmpeg that ignores the stop signals: only SIGKILL ends it.
+        Process front(Front(), Args(), {.env = {"TUNEMILL_SCENE=" + kIgnores}, .ownGroup = true});
+        ASSERT_TRUE(front.ReadUntil("ready\n", 5s)) << front.out;
+        const pid_t ffmpeg = FfmpegOf(front.Pid(), 1s);
+        ASSERT_GT(ffmpeg, 0);
+        const std::vector<pid_t> sweepers = SweepersOf(front.Pid());
+        ASSERT_EQ(sweepers.size(), GetParam().unnamed ? 0u : 1u);
+        ASSERT_EQ(Left().size(), GetParam().unnamed ? 2u : 3u);
+        if (wholeGroup) {
+            SignalGroup(front.Pid(), SIGKILL);
+        } else {
+            Signal(front.Pid(), SIGKILL);
+        }
+        // Before reading the streams to their end, which a surviving ffmpeg would hold open.
+        EXPECT_TRUE(GoneWithin(ffmpeg, 5s));
+        EXPECT_EQ(DeathSignal(front.Wait()), SIGKILL);
+        for (const pid_t sweeper : sweepers) {
+            EXPECT_TRUE(GoneWithin(sweeper, 5s));
+        }
+        EXPECT_EQ(Left(), (std::vector<std::string>{"in put-128k.mp3", "in put.wav"}));
+        EXPECT_EQ(Contents(output), "old");
     }
-    EXPECT_EQ(Left(), (std::vector<std::string>{"in put-128k.mp3", "in put.wav"}));
-    EXPECT_EQ(Contents(output), "old");
 }
 
 // However the front ends by itself, its sweeper ends with it and has not touched the output.
