@@ -36,6 +36,20 @@ using testproc::GoneWithin;
 using testproc::ReadStat;
 using testproc::Running;
 
+// Signals one process that a test started, or the process group that it leads. A pid that is
+// not such a process's is refused: kill() would take 0 or a negative pid for a whole group, and
+// -1 for every process there is.
+inline void Signal(pid_t pid, int signalNumber) {
+    if (pid > 1) {
+        ::kill(pid, signalNumber);
+    }
+}
+inline void SignalGroup(pid_t leader, int signalNumber) {
+    if (leader > 1) {
+        ::killpg(leader, signalNumber);
+    }
+}
+
 class Process {
 public:
     struct Options {
@@ -72,6 +86,9 @@ public:
         }
         argv.push_back(nullptr);
         pid_ = fork();
+        if (pid_ < 0) {
+            std::abort();
+        }
         if (pid_ == 0) {
             if (options.ownGroup) {
                 setpgid(0, 0);
@@ -106,7 +123,7 @@ public:
     Process& operator=(const Process&) = delete;
     ~Process() {
         if (!reaped_) {
-            kill(pid_, SIGKILL);
+            Signal(pid_, SIGKILL);
             Wait();
         }
         close(in_);
@@ -222,6 +239,72 @@ inline pid_t OnlyChildWithin(pid_t pid, std::chrono::milliseconds limit) {
     }
 }
 
+inline std::string ExecutableOf(pid_t pid) {
+    std::error_code error;
+    return fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", error).string();
+}
+
+// The ffmpeg that the front runs: its only child that runs another program, since where the
+// temporary file has a name a fork of the front watches over it beside ffmpeg.
+inline pid_t FfmpegOf(pid_t front, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        // Read anew each time: the front may not have started its own program yet.
+        const std::string frontProgram = ExecutableOf(front);
+        std::vector<pid_t> found;
+        for (pid_t child : ChildrenOf(front)) {
+            const std::string program = ExecutableOf(child);
+            if (!program.empty() && program != frontProgram) {
+                found.push_back(child);
+            }
+        }
+        if (found.size() == 1 || std::chrono::steady_clock::now() > end) {
+            return found.size() == 1 ? found.front() : -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+// The running processes whose command line mentions `text`.
+inline std::vector<pid_t> ProcessesMentioning(const std::string& text) {
+    std::vector<pid_t> found;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) {
+            continue;
+        }
+        std::string commandLine;
+        const pid_t pid = std::stoi(name);
+        if (testproc::ReadProcFile("/proc/" + name + "/cmdline", commandLine) && Running(pid) &&
+            commandLine.find(text) != std::string::npos) {
+            found.push_back(pid);
+        }
+    }
+    return found;
+}
+
+// The front's forks that watch over a named temporary file.
+inline std::vector<pid_t> SweepersOf(pid_t front) {
+    std::vector<pid_t> sweepers;
+    const std::string frontProgram = ExecutableOf(front);
+    for (pid_t child : ChildrenOf(front)) {
+        if (ExecutableOf(child) == frontProgram) {
+            sweepers.push_back(child);
+        }
+    }
+    return sweepers;
+}
+
+// The names in a folder, sorted.
+inline std::vector<std::string> NamesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 // A fresh folder, removed with everything in it.
 class TempFolder {
 public:
@@ -241,14 +324,7 @@ public:
     std::string operator/(const std::string& name) const { return (path_ / name).string(); }
     const fs::path& Path() const { return path_; }
 
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(path_)) {
-            names.push_back(entry.path().filename().string());
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> Names() const { return NamesIn(path_); }
 
 private:
     fs::path path_;

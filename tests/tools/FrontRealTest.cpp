@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <regex>
@@ -172,6 +175,42 @@ TEST(RealFront, ANameTooLongForTheFolderFailsCleanly) {
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"song.wav"}));
 }
 
+// What a reader of the front's messages learns: each length it is told, and the latest
+// progress.
+struct Reported {
+    std::vector<std::string> durations;  // their first 22 characters
+    double latest = 0;
+};
+
+Reported ReadReport(const std::string& messages) {
+    Reported reported;
+    for (const auto& line : MessageLines(messages)) {
+        if (line.find("Duration:") != std::string::npos) {
+            reported.durations.push_back(line.substr(0, 22));
+        }
+        const std::size_t time = line.find("time=");
+        if (time != std::string::npos) {
+            reported.latest = std::max(reported.latest, std::stod(line.substr(time + 5)));
+        }
+    }
+    return reported;
+}
+
+// Converts `input` of `seconds` and expects the reader to have been told that length and a
+// progress up to it, and nothing else.
+void ExpectOnlyTheRealLengthAndProgress(const std::string& input, const std::string& output,
+                                        int seconds) {
+    Process front(TUNEMILL_FRONT, Command(input, output), {});
+    ASSERT_EQ(ExitCode(front.Wait()), 0) << front.err;
+    const Reported reported = ReadReport(front.err);
+    char duration[32];
+    std::snprintf(duration, sizeof duration, "  Duration: 00:00:%02d.0", seconds);
+    EXPECT_EQ(reported.durations, std::vector<std::string>{duration}) << front.err;
+    EXPECT_GE(reported.latest, seconds - 1.0) << front.err;
+    EXPECT_LE(reported.latest, seconds + 1.0) << front.err;
+    EXPECT_EQ(AudioBitRate(output), "128000\n");
+}
+
 // Podcasts and rips carry tags like these, and ffmpeg prints tags and names among its own
 // lines: a reader that took them for ffmpeg's would see a 5 s file, or 999 s done.
 TEST(RealFront, TagsAndNamesThatReadLikeItsLinesNeverReachTheReader) {
@@ -184,24 +223,66 @@ TEST(RealFront, TagsAndNamesThatReadLikeItsLinesNeverReachTheReader) {
          "artist=a\n  Duration: 00:00:07.00\nsize= time=00:10:00.00", "-y", input},
         {});
     ASSERT_EQ(ExitCode(tagger.Wait()), 0) << tagger.err;
-    const std::string output = folder / "time=7 Duration: 00:00:09-128k.mp3";
-    Process front(TUNEMILL_FRONT, Command(input, output), {});
-    ASSERT_EQ(ExitCode(front.Wait()), 0) << front.err;
-    std::vector<std::string> durations;
-    double latest = 0;
-    for (const auto& line : MessageLines(front.err)) {
-        if (line.find("Duration:") != std::string::npos) {
-            durations.push_back(line.substr(0, 22));
-        }
-        const std::size_t time = line.find("time=");
-        if (time != std::string::npos) {
-            latest = std::max(latest, std::stod(line.substr(time + 5)));
-        }
+    ExpectOnlyTheRealLengthAndProgress(input, folder / "time=7 Duration: 00:00:09-128k.mp3", 30);
+}
+
+// ffmpeg prints a name as it is, and whatever follows a line break in it begins a line: as a
+// length of 1 s and ten minutes done, such a name filled the bar at once.
+TEST(RealFront, ANameWithLineBreaksNeverPassesForItsLines) {
+    const std::vector<std::string> names = {
+        "x\n  Duration: 00:00:01.00, start: 0\nsize= time=00:09:59.00\n",
+        // With the tag that ffmpeg puts before each of its own messages.
+        "z\n[info]   Duration: 00:00:01.00, start: 0\n[info] size= time=00:09:59.00\r",
+    };
+    for (const auto& name : names) {
+        SCOPED_TRACE(name);
+        TempFolder folder;
+        const std::string input = folder / (name + ".wav");
+        MakeWav(input, 20);
+        ExpectOnlyTheRealLengthAndProgress(input, folder / (name + "-128k.mp3"), 20);
     }
-    EXPECT_EQ(durations, std::vector<std::string>{"  Duration: 00:00:30.0"}) << front.err;
-    EXPECT_GE(latest, 29.0) << front.err;
-    EXPECT_LE(latest, 31.0) << front.err;
-    EXPECT_EQ(AudioBitRate(output), "128000\n");
+}
+
+// ffmpeg indents the further lines of a tag's value, but prints its key (an ID3 TXXX frame's
+// description) as it is.
+TEST(RealFront, ATagsKeyWithLineBreaksNeverPassesForItsLines) {
+    TempFolder folder;
+    const std::string input = folder / "mood.mp3";
+    // No "=", which would end the key.
+    const std::string key =
+        "mood\n  Duration: 00:00:01.00, start: 0\n[info]   Duration: 00:00:02.00, start: 0";
+    Process tagger(TUNEMILL_SYSTEM_FFMPEG,
+                   {"-v", "error", "-f", "lavfi", "-i", "sine=frequency=440:duration=20",
+                    "-metadata", key + "=calm", "-y", input},
+                   {});
+    ASSERT_EQ(ExitCode(tagger.Wait()), 0) << tagger.err;
+    const std::string bytes = Contents(input);
+    ASSERT_NE(bytes.find("TXXX"), std::string::npos);
+    ASSERT_NE(bytes.find(key), std::string::npos);
+    ExpectOnlyTheRealLengthAndProgress(input, folder / "mood-128k.mp3", 20);
+}
+
+// Regression: ffmpeg converted such a file whole, and the front took the name's second line
+// for its failure to write and kept nothing.
+TEST(RealFront, ANameThatReadsLikeAWriteFailureConverts) {
+    const std::vector<std::string> names = {
+        "y\nError writing trailer of me",
+        // With the tag, and the paths that the front's own part may have: each "/" makes a
+        // folder, and ffmpeg prints the whole path.
+        "w\n[error] Error writing trailer of /proc/self/fd/3: x\n"
+        "[error] Error writing trailer of /proc/self/fd/4: x\n"
+        "[error] Error closing file /proc/self/fd/5: x\n",
+    };
+    for (const auto& name : names) {
+        SCOPED_TRACE(name);
+        TempFolder folder;
+        const std::string input = folder / (name + ".wav");
+        fs::create_directories(fs::path(input).parent_path());
+        MakeWav(input, 2);
+        ExpectOnlyTheRealLengthAndProgress(input, input.substr(0, input.size() - 4) + "-128k.mp3",
+                                           2);
+        EXPECT_EQ(NamesIn(fs::path(input).parent_path()).size(), 2u);
+    }
 }
 
 // ffmpeg reports the frames it cannot decode as errors and goes on; such a file converts, as it
@@ -234,11 +315,7 @@ void ExpectACutShortRunToFail(const std::string& outputFolder, Process::Options 
     WriteFile(output, "earlier");
     Process front(TUNEMILL_FRONT, Command(input, output), std::move(options));
     EXPECT_EQ(ExitCode(front.Wait()), 1) << front.err;
-    std::vector<std::string> left;
-    for (const auto& entry : fs::directory_iterator(outputFolder)) {
-        left.push_back(entry.path().filename().string());
-    }
-    EXPECT_EQ(left, std::vector<std::string>{"song-128k.mp3"});
+    EXPECT_EQ(NamesIn(outputFolder), std::vector<std::string>{"song-128k.mp3"});
     EXPECT_EQ(Contents(output), "earlier");
 }
 
@@ -293,6 +370,91 @@ TEST(RealFront, AnOutputTheUserMayNotWriteKeepsItsBytesAndOwner) {
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"song-128k.mp3", "song.wav"}));
 }
 
+// Regression: ffmpeg opened a link at the output's name and wrote its MP3 into the link's
+// target, here the very source it was reading.
+TEST(RealFront, ALinkToTheSourceAtTheOutputsNameIsReplacedAndTheSourceKept) {
+    TempFolder folder;
+    const std::string input = folder / "Dawn.wav";
+    const std::string output = folder / "Dawn-128k.mp3";
+    MakeWav(input, 8);
+    const std::string source = Contents(input);
+    for (const auto& front : kFronts) {
+        SCOPED_TRACE(front.name);
+        fs::remove(output);
+        fs::create_symlink("Dawn.wav", output);
+        Process run(front.program, Command(input, output), {});
+        ASSERT_EQ(ExitCode(run.Wait()), 0) << run.err;
+        EXPECT_TRUE(Contents(input) == source) << "the source was written";
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(output)));
+        EXPECT_EQ(AudioBitRate(output), "128000\n");
+        EXPECT_EQ(folder.Names(), (std::vector<std::string>{"Dawn-128k.mp3", "Dawn.wav"}));
+    }
+}
+
+// A run cut short (here by a limit on the size of files, as a full disk would) keeps the link,
+// and the MP3 it points to in another folder keeps its bytes.
+TEST(RealFront, ALinkToAnMp3ElsewhereKeepsItsTargetWhenTheRunIsCutShort) {
+    TempFolder folder;
+    TempFolder elsewhere;
+    const std::string input = folder / "song.wav";
+    const std::string output = folder / "song-128k.mp3";
+    const std::string target = elsewhere / "song-128k.mp3";
+    MakeWav(input, 30);
+    WriteFile(target, "earlier");
+    fs::create_symlink(target, output);
+    Process front(TUNEMILL_FRONT, Command(input, output), {.fileSizeLimit = 300 * 1024});
+    EXPECT_EQ(ExitCode(front.Wait()), 1) << front.err;
+    EXPECT_TRUE(fs::is_symlink(output));
+    EXPECT_EQ(Contents(target), "earlier");
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"song-128k.mp3", "song.wav"}));
+    EXPECT_EQ(elsewhere.Names(), (std::vector<std::string>{"song-128k.mp3"}));
+}
+
+// A shared or read-only library folder that holds the user's own earlier output: ffmpeg once
+// wrote that in place, and a run cut short left it half written.
+TEST(RealFront, AFolderThatTakesNoNewFileFailsTheRunAndKeepsTheEarlierOutput) {
+    TempFolder sources;
+    TempFolder folder;
+    const std::string input = sources / "song.wav";
+    const std::string output = folder / "song-128k.mp3";
+    MakeWav(input, 30);
+    WriteFile(output, "earlier");
+    Process::Options options{.fileSizeLimit = 300 * 1024};
+    if (geteuid() == 0) {
+        // Root makes files in any folder: the front runs as nobody, who owns the earlier output
+        // and may read the source, but may not make files in the output's folder.
+        ASSERT_EQ(chmod(sources.Path().c_str(), 0755), 0);
+        ASSERT_EQ(chown(output.c_str(), 65534, 65534), 0);
+        options.identity = {65534, 65534};
+    }
+    ASSERT_EQ(chmod(folder.Path().c_str(), 0555), 0);
+    Process front(TUNEMILL_FRONT, Command(input, output), std::move(options));
+    EXPECT_EQ(ExitCode(front.Wait()), 1) << front.err;
+    EXPECT_EQ(front.err, "ffmpeg: cannot make a file beside '" + output + "': Permission denied\n");
+    EXPECT_EQ(Contents(output), "earlier");
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"song-128k.mp3"}));
+    chmod(folder.Path().c_str(), 0700);
+}
+
+// ffmpeg would write its MP3 into a FIFO at the output's name for whoever reads it.
+TEST(RealFront, AFifoAtTheOutputsNameFailsTheRunAndIsNotWritten) {
+    TempFolder folder;
+    const std::string input = folder / "song.wav";
+    const std::string output = folder / "song-128k.mp3";
+    MakeWav(input, 1);
+    ASSERT_EQ(mkfifo(output.c_str(), 0600), 0);
+    // A reader, so that an ffmpeg that opened it would write instead of waiting for one.
+    const int reader = open(output.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    Process front(TUNEMILL_FRONT, Command(input, output), {});
+    EXPECT_EQ(ExitCode(front.Wait()), 1) << front.err;
+    char byte = 0;
+    EXPECT_LE(read(reader, &byte, 1), 0) << "the FIFO was written";
+    close(reader);
+    EXPECT_TRUE(fs::is_fifo(output));
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"song-128k.mp3", "song.wav"}));
+}
+
 TEST(RealFront, StoppedMidRunLeavesNoFfmpegNoPartAndTheEarlierOutput) {
     TempFolder folder;
     const std::string input = folder / "it's 노래.wav";
@@ -308,10 +470,14 @@ TEST(RealFront, StoppedMidRunLeavesNoFfmpegNoPartAndTheEarlierOutput) {
             args.insert(args.begin(), "-re");
             Process front(kind.program, args, {.env = {}, .ownGroup = true});
             ASSERT_TRUE(front.ReadUntil("time=", 10s)) << front.err;
-            const pid_t ffmpeg = OnlyChildWithin(front.Pid(), 1s);
+            const pid_t ffmpeg = FfmpegOf(front.Pid(), 1s);
             ASSERT_GT(ffmpeg, 0);
             ASSERT_EQ(folder.Names().size(), 2 + kind.filesMeanwhile);
-            kill(wholeGroup ? -front.Pid() : front.Pid(), SIGTERM);
+            if (wholeGroup) {
+                SignalGroup(front.Pid(), SIGTERM);
+            } else {
+                Signal(front.Pid(), SIGTERM);
+            }
             EXPECT_EQ(DeathSignal(front.Wait()), SIGTERM);
             EXPECT_FALSE(Running(ffmpeg));
             EXPECT_EQ(folder.Names(),
@@ -319,6 +485,87 @@ TEST(RealFront, StoppedMidRunLeavesNoFfmpegNoPartAndTheEarlierOutput) {
             EXPECT_EQ(Contents(output), "earlier");
         }
     }
+}
+
+// A small exFAT file system, mounted through FUSE from an image on a loop device where this
+// machine lets us: it has no unnamed files, as on the USB sticks that music is carried on.
+class ExfatStick {
+public:
+    ExfatStick() {
+        Process mount("/bin/sh",
+                      {"-c",
+                       "truncate -s 16M \"$1\" && mkfs.exfat \"$1\" >/dev/null && "
+                       "dev=$(losetup -f --show \"$1\") && echo \"$dev\" && mkdir \"$2\" && "
+                       "mount.exfat-fuse \"$dev\" \"$2\" 2>&1",
+                       "sh", image_, path_},
+                      {});
+        const int status = mount.Wait();
+        device_ = mount.out.substr(0, mount.out.find('\n'));
+        if (ExitCode(status) == 0) {
+            mounted_ = true;
+        } else {
+            why_ = "cannot mount an exFAT image here (" + mount.out + mount.err + ")";
+        }
+    }
+    ExfatStick(const ExfatStick&) = delete;
+    ExfatStick& operator=(const ExfatStick&) = delete;
+    ~ExfatStick() {
+        if (mounted_) {
+            umount2(path_.c_str(), 0);
+        }
+        if (device_.starts_with("/dev/")) {
+            Process detach("/bin/sh", {"-c", "losetup -d \"$1\"", "sh", device_}, {});
+            detach.Wait();
+        }
+    }
+
+    bool Mounted() const { return mounted_; }
+    const std::string& Why() const { return why_; }
+    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+    std::vector<std::string> Names() const { return NamesIn(path_); }
+
+private:
+    TempFolder folder_;
+    std::string image_ = folder_ / "stick.img";
+    std::string path_ = folder_ / "stick";
+    std::string device_;
+    bool mounted_ = false;
+    std::string why_;
+};
+
+// Where the part that ffmpeg writes has a name, a front killed outright still leaves no part
+// behind, and the earlier output as it was.
+TEST(RealFront, OnAStickWithoutUnnamedFilesItConvertsAndAKilledRunLeavesNoPart) {
+    ExfatStick stick;
+    if (!stick.Mounted()) {
+        GTEST_SKIP() << stick.Why();
+    }
+    TempFolder sources;
+    const std::string input = sources / "song.wav";
+    const std::string output = stick / "song-128k.mp3";
+    MakeWav(input, 20);
+    Process first(TUNEMILL_FRONT, Command(input, output), {});
+    ASSERT_EQ(ExitCode(first.Wait()), 0) << first.err;
+    EXPECT_EQ(AudioBitRate(output), "128000\n");
+    const std::string earlier = Contents(output);
+
+    std::vector<std::string> args = Command(input, output);
+    args.insert(args.begin(), "-re");
+    Process front(TUNEMILL_FRONT, args, {});
+    ASSERT_TRUE(front.ReadUntil("time=", 10s)) << front.err;
+    const pid_t ffmpeg = FfmpegOf(front.Pid(), 1s);
+    ASSERT_GT(ffmpeg, 0);
+    // The part has a name here.
+    ASSERT_EQ(stick.Names().size(), 2u);
+    Signal(front.Pid(), SIGKILL);
+    EXPECT_EQ(DeathSignal(front.Wait()), SIGKILL);
+    EXPECT_TRUE(GoneWithin(ffmpeg, 5s));
+    const auto end = std::chrono::steady_clock::now() + 5s;
+    while (stick.Names().size() != 1 && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_EQ(stick.Names(), std::vector<std::string>{"song-128k.mp3"});
+    EXPECT_TRUE(Contents(output) == earlier);
 }
 
 // An input that never opens, as a FIFO without a writer or a hung network mount: ffmpeg
@@ -332,7 +579,7 @@ TEST(RealFront, StoppedWhileFfmpegWaitsForItsInputItEndsItAndLeavesNothing) {
     for (const auto& kind : kFronts) {
         SCOPED_TRACE(kind.name);
         Process front(kind.program, Command(input, output), {});
-        const pid_t ffmpeg = OnlyChildWithin(front.Pid(), 5s);
+        const pid_t ffmpeg = FfmpegOf(front.Pid(), 5s);
         ASSERT_GT(ffmpeg, 0);
         const auto end = std::chrono::steady_clock::now() + 20s;
         while (!testproc::BlockedOpeningAFifo(ffmpeg) && std::chrono::steady_clock::now() < end) {
@@ -340,13 +587,13 @@ TEST(RealFront, StoppedWhileFfmpegWaitsForItsInputItEndsItAndLeavesNothing) {
         }
         ASSERT_TRUE(testproc::BlockedOpeningAFifo(ffmpeg));
         ASSERT_EQ(folder.Names().size(), 2 + kind.filesMeanwhile);
-        kill(front.Pid(), SIGTERM);
+        Signal(front.Pid(), SIGTERM);
         // Inside the 3 s after which the application's shell kills the whole chain.
         const bool ended = GoneWithin(front.Pid(), 3s);
         EXPECT_TRUE(ended);
         EXPECT_FALSE(Running(ffmpeg));
         if (!ended) {
-            kill(ffmpeg, SIGKILL);  // which would otherwise wait for its input for good
+            Signal(ffmpeg, SIGKILL);  // which would otherwise wait for its input for good
         }
         EXPECT_EQ(DeathSignal(front.Wait()), SIGTERM);
         EXPECT_EQ(folder.Names(), (std::vector<std::string>{"a fifo-128k.mp3", "a fifo.wav"}));

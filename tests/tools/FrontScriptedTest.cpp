@@ -49,10 +49,15 @@ protected:
     std::string output = folder / "in put-128k.mp3";
 };
 
+// Prints as ffmpeg does when asked for levels: each message that begins a line after its
+// level's tag, each in a write of its own.
+const std::string kLevels = R"(info() { printf '[info] ' >&2; printf "$@" >&2; }; )"
+                            R"(error() { printf '[error] ' >&2; printf "$@" >&2; }; )";
+
 // Writes part of the file, then says so as ffmpeg does when the disk is full, and exits with 0.
 const std::string kCutShort =
-    R"(printf half > "$o"; printf 'size= time=00:00:01.00\rError writing trailer of %s: )"
-    R"(No space left on device\n' "$o" >&2; exit 0)";
+    kLevels + R"(printf half > "$o"; info 'size= time=00:00:01.00\r'; )"
+              R"(error 'Error writing trailer of %s: No space left on device\n' "$o"; exit 0)";
 
 TEST_P(ScriptedFront, PassesTheExitStatusOnAndKeepsOnlyAWholeOutput) {
     struct Case {
@@ -152,10 +157,14 @@ TEST_P(ScriptedFront, HandsOnTheArgumentsWithATemporaryFileInTheOutputsFolder) {
         seen.push_back(line);
     }
     const auto args = Args();
-    ASSERT_GE(seen.size(), args.size() + 1);
+    ASSERT_GE(seen.size(), args.size() + 3);
     // Standard input is empty.
     EXPECT_EQ(seen.front(), "/dev/null");
     seen.erase(seen.begin());
+    // Asked for the level of each message first.
+    EXPECT_EQ(std::vector<std::string>(seen.begin(), seen.begin() + 2),
+              (std::vector<std::string>{"-loglevel", "+level"}));
+    seen.erase(seen.begin(), seen.begin() + 2);
     EXPECT_EQ(std::vector<std::string>(seen.begin(), seen.begin() + args.size() - 1),
               std::vector<std::string>(args.begin(), args.end() - 1));
     const std::string told = seen[args.size() - 1];
@@ -182,9 +191,10 @@ TEST_P(ScriptedFront, HandsOnTheArgumentsWithATemporaryFileInTheOutputsFolder) {
 
 TEST_P(ScriptedFront, WritesEachLineWholeAndItsClockInSeconds) {
     const std::string scene =
-        "printf 'size= time=00:0' >&2; sleep 0.3; printf '0:01.50 x\\r' >&2; sleep 0.3; "
-        "printf 'size= time=01:00:02.00 y\\r  Duration: 00:00:03.00\\n' >&2; "
-        "printf '    title           : time=00:00:09.00\\n' >&2; printf 'size= tail' >&2; " +
+        kLevels +
+        "info 'size= time=00:0'; sleep 0.3; printf '0:01.50 x\\r' >&2; sleep 0.3; "
+        "info 'size= time=01:00:02.00 y\\r'; info '  Duration: 00:00:03.00\\n'; "
+        "info '    title           : time=00:00:09.00\\n'; info 'size= tail'; " +
         kOutput + "printf x > \"$o\"";
     Process front(Front(), Args(), {{"TUNEMILL_SCENE=" + scene}});
     EXPECT_EQ(ExitCode(front.Wait()), 0);
@@ -200,13 +210,6 @@ TEST_P(ScriptedFront, WritesEachLineWholeAndItsClockInSeconds) {
 }
 
 TEST_P(ScriptedFront, LeavesRunsWithoutAFileToReplaceAsTheyAre) {
-    const std::string link = folder / "link.mp3";
-    const std::string target = folder / "target.mp3";
-    WriteFile(target, "old");
-    std::filesystem::create_symlink(target, link);
-    // Stands for a device: never /dev/null itself, which a broken front would replace.
-    const std::string fifo = folder / "fifo.mp3";
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     struct Case {
         const char* name;
         std::vector<std::string> args;
@@ -214,31 +217,99 @@ TEST_P(ScriptedFront, LeavesRunsWithoutAFileToReplaceAsTheyAre) {
     const std::vector<Case> cases = {
         {"version", {"-version"}},
         {"standard output", {"-i", input, "-y", "-f", "mp3", "-"}},
-        {"not a plain file", {"-i", input, "-y", "-f", "mp3", fifo}},
-        {"a link", {"-i", input, "-y", link}},
         {"no -y", {"-i", input, output}},
-        {"a folder that is not there", {"-i", input, "-y", folder / "gone/x.mp3"}},
     };
-    // Writes where it was told to, as ffmpeg would, unless that is the fifo or nowhere.
-    const std::string scene =
-        "printf '%s\\n' \"$@\"; " + kOutput +
-        "case \"$o\" in */fifo.mp3|*/gone/*|-*) ;; *.mp3) printf new > \"$o\";; esac";
+    // Writes where it was told to, as ffmpeg would, unless that is nowhere.
+    const std::string scene = "printf '%s\\n' \"$@\"; " + kOutput +
+                              "case \"$o\" in -*) ;; *.mp3) printf new > \"$o\";; esac";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Process front(Front(), c.args, {{"TUNEMILL_SCENE=" + scene}});
         EXPECT_EQ(ExitCode(front.Wait()), 0);
-        std::string expected;
+        std::string expected = "-loglevel\n+level\n";
         for (const auto& arg : c.args) {
             expected += arg + "\n";
         }
         EXPECT_EQ(front.out, expected);
         std::filesystem::remove(output);
     }
-    EXPECT_TRUE(std::filesystem::is_symlink(link));
-    EXPECT_EQ(Contents(target), "new");
+}
+
+// A link at the output's name is replaced by the new file, as a rename replaces it; what it
+// points to is never written, whether it may be written or not, and whether it is there or not.
+TEST_P(ScriptedFront, ReplacesALinkAtTheOutputsNameAndNeverWritesThroughIt) {
+    TempFolder elsewhere;
+    const std::string target = elsewhere / "kept.mp3";
+    struct Case {
+        const char* name;
+        std::string scene;
+        mode_t targetMode;  // 0: no target
+        int exitCode;
+    };
+    const std::vector<Case> cases = {
+        {"a finished run", kOutput + "printf new > \"$o\"", 0644, 0},
+        {"a target that may not be written", kOutput + "printf new > \"$o\"", 0444, 0},
+        {"a link to nothing", kOutput + "printf new > \"$o\"", 0, 0},
+        {"a failed run", kOutput + "printf half > \"$o\"; exit 1", 0644, 1},
+        {"a run cut short", kOutput + kCutShort, 0644, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(output);
+        std::filesystem::remove(target);
+        if (c.targetMode != 0) {
+            WriteFile(target, "old");
+            ASSERT_EQ(chmod(target.c_str(), c.targetMode), 0);
+        }
+        std::filesystem::create_symlink(target, output);
+        Process front(Front(), Args(), {{"TUNEMILL_SCENE=" + c.scene}});
+        EXPECT_EQ(ExitCode(front.Wait()), c.exitCode) << front.err;
+        EXPECT_EQ(Left(), (std::vector<std::string>{"in put-128k.mp3", "in put.wav"}));
+        if (c.exitCode == 0) {
+            EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(output)));
+            EXPECT_EQ(Contents(output), "new");
+        } else {
+            EXPECT_TRUE(std::filesystem::is_symlink(output));
+        }
+        if (c.targetMode != 0) {
+            EXPECT_EQ(Contents(target), "old");
+        }
+        EXPECT_EQ(elsewhere.Names().size(), c.targetMode != 0 ? 1u : 0u);
+    }
+}
+
+// ffmpeg would write into a FIFO or a device, and at a name in a folder that takes no new file
+// it would cut an earlier output short: the front fails without running it.
+TEST_P(ScriptedFront, FailsWithoutRunningFfmpegWhereTheOutputCannotBeReplacedWhole) {
+    const std::string scene = "echo ran";
+    const std::string fifo = folder / "fifo.mp3";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string sub = folder / "sub.mp3";
+    std::filesystem::create_directory(sub);
+    struct Case {
+        const char* name;
+        std::string output;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"a FIFO", fifo, "will not write '" + fifo + "': it is not a regular file"},
+        {"a folder", sub, "will not write '" + sub + "': it is not a regular file"},
+        {"a folder that is not there", folder / "gone/x.mp3",
+         "cannot make a file beside '" + folder / "gone/x.mp3" + "': No such file or directory"},
+        {"a name under a file", input + "/x.mp3",
+         "cannot write '" + input + "/x.mp3': Not a directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Process front(Front(), {"-i", input, "-y", "-f", "mp3", c.output},
+                      {{"TUNEMILL_SCENE=" + scene}});
+        EXPECT_EQ(ExitCode(front.Wait()), 1);
+        EXPECT_EQ(front.out, "");
+        EXPECT_EQ(front.err, "ffmpeg: " + c.message + "\n");
+    }
     EXPECT_TRUE(std::filesystem::is_fifo(fifo));
-    EXPECT_EQ(Left(),
-              (std::vector<std::string>{"fifo.mp3", "in put.wav", "link.mp3", "target.mp3"}));
+    EXPECT_TRUE(std::filesystem::is_empty(sub));
+    EXPECT_EQ(Left(), (std::vector<std::string>{"fifo.mp3", "in put.wav", "sub.mp3"}));
 }
 
 // ffmpeg stand-ins that have written part of their file and then wait: one that says which
@@ -285,18 +356,18 @@ TEST_P(ScriptedFront, StopsFfmpegCleansUpAndDiesOfTheSignalItGot) {
         SCOPED_TRACE(c.name);
         Process front(Front(), Args(), {.env = {"TUNEMILL_SCENE=" + kHears}, .ownGroup = true});
         ASSERT_TRUE(front.ReadUntil("ready\n", 5s)) << front.out;
-        const pid_t ffmpeg = OnlyChildWithin(front.Pid(), 1s);
+        const pid_t ffmpeg = FfmpegOf(front.Pid(), 1s);
         ASSERT_GT(ffmpeg, 0);
         ASSERT_EQ(Left().size(), filesMeanwhile);
         switch (c.target) {
             case Target::Front:
-                kill(front.Pid(), c.signalNumber);
+                Signal(front.Pid(), c.signalNumber);
                 break;
             case Target::Group:
-                kill(-front.Pid(), c.signalNumber);
+                SignalGroup(front.Pid(), c.signalNumber);
                 break;
             case Target::Ffmpeg:
-                kill(ffmpeg, c.signalNumber);
+                Signal(ffmpeg, c.signalNumber);
                 break;
         }
         const auto stoppedAt = std::chrono::steady_clock::now();
@@ -318,16 +389,16 @@ TEST_P(ScriptedFront, AnFfmpegThatIgnoresTheStopIsKilledWellInsideTheShellsGrace
         SCOPED_TRACE(SignalName(signalNumber));
         Process front(Front(), Args(), {{"TUNEMILL_SCENE=" + kIgnores}});
         ASSERT_TRUE(front.ReadUntil("ready\n", 5s)) << front.out;
-        const pid_t ffmpeg = OnlyChildWithin(front.Pid(), 1s);
+        const pid_t ffmpeg = FfmpegOf(front.Pid(), 1s);
         ASSERT_GT(ffmpeg, 0);
-        kill(front.Pid(), signalNumber);
+        Signal(front.Pid(), signalNumber);
         // The application's shell kills the whole chain 3 s after asking it to end, and then
         // no one is left to remove a named part.
         const bool ended = GoneWithin(front.Pid(), 3s);
         EXPECT_TRUE(ended);
         EXPECT_FALSE(Running(ffmpeg));
         if (!ended) {
-            kill(ffmpeg, SIGKILL);
+            Signal(ffmpeg, SIGKILL);
         }
         EXPECT_EQ(DeathSignal(front.Wait()), signalNumber);
         EXPECT_EQ(Left(), (std::vector<std::string>{"in put-128k.mp3", "in put.wav"}));
@@ -347,36 +418,68 @@ TEST_P(ScriptedFront, EndsWithItsParentAndTakesFfmpegAlong) {
     ASSERT_TRUE(shell.ReadUntil("ready\n", 5s)) << shell.out;
     const pid_t front = OnlyChildWithin(shell.Pid(), 1s);
     ASSERT_GT(front, 0);
-    const pid_t ffmpeg = OnlyChildWithin(front, 1s);
+    const pid_t ffmpeg = FfmpegOf(front, 1s);
     ASSERT_GT(ffmpeg, 0);
-    kill(shell.Pid(), SIGKILL);
+    Signal(shell.Pid(), SIGKILL);
     EXPECT_TRUE(GoneWithin(front, 5s));
     EXPECT_TRUE(GoneWithin(ffmpeg, 5s));
     shell.Wait();
     EXPECT_EQ(Left(), (std::vector<std::string>{"in put.wav"}));
 }
 
-TEST_P(ScriptedFront, KilledOutrightItsFfmpegEndsToo) {
+// SIGKILL gives the front no chance to clean up: where the part ffmpeg writes has a name, the
+// front's sweeper removes it once the front and ffmpeg are gone, also where the whole process
+// group was killed, as the application's shell does when the chain outstays its grace.
+TEST_P(ScriptedFront, KilledOutrightItLeavesNoFfmpegAndNoPart) {
     WriteFile(output, "old");
-    // An ffmpeg that ignores the stop signals: only SIGKILL ends it.
-    Process front(Front(), Args(), {{"TUNEMILL_SCENE=" + kIgnores}});
-    ASSERT_TRUE(front.ReadUntil("ready\n", 5s)) << front.out;
-    const pid_t ffmpeg = OnlyChildWithin(front.Pid(), 1s);
-    ASSERT_GT(ffmpeg, 0);
-    kill(front.Pid(), SIGKILL);
-    // Before reading the streams to their end, which a surviving ffmpeg would hold open.
-    EXPECT_TRUE(GoneWithin(ffmpeg, 5s));
-    EXPECT_EQ(DeathSignal(front.Wait()), SIGKILL);
-    EXPECT_EQ(Contents(output), "old");
-    std::vector<std::string> left = Left();
-    if (!GetParam().unnamed) {
-        // What no one is left to remove where the file system has no unnamed files.
-        ASSERT_EQ(left.size(), 3u);
-        EXPECT_EQ(left[0].front(), '.');
-        left.erase(left.begin());
+    for (bool wholeGroup : {false, true}) {
+        SCOPED_TRACE(wholeGroup ? "the process group" : "the front");
+        // An ffmpeg that ignores the stop signals: only SIGKILL ends it.
+        Process front(Front(), Args(), {.env = {"TUNEMILL_SCENE=" + kIgnores}, .ownGroup = true});
+        ASSERT_TRUE(front.ReadUntil("ready\n", 5s)) << front.out;
+        const pid_t ffmpeg = FfmpegOf(front.Pid(), 1s);
+        ASSERT_GT(ffmpeg, 0);
+        const std::vector<pid_t> sweepers = SweepersOf(front.Pid());
+        ASSERT_EQ(sweepers.size(), GetParam().unnamed ? 0u : 1u);
+        ASSERT_EQ(Left().size(), GetParam().unnamed ? 2u : 3u);
+        if (wholeGroup) {
+            SignalGroup(front.Pid(), SIGKILL);
+        } else {
+            Signal(front.Pid(), SIGKILL);
+        }
+        // Before reading the streams to their end, which a surviving ffmpeg would hold open.
+        EXPECT_TRUE(GoneWithin(ffmpeg, 5s));
+        EXPECT_EQ(DeathSignal(front.Wait()), SIGKILL);
+        for (const pid_t sweeper : sweepers) {
+            EXPECT_TRUE(GoneWithin(sweeper, 5s));
+        }
+        EXPECT_EQ(Left(), (std::vector<std::string>{"in put-128k.mp3", "in put.wav"}));
+        EXPECT_EQ(Contents(output), "old");
     }
-    // The part ffmpeg wrote went with the front.
-    EXPECT_EQ(left, (std::vector<std::string>{"in put-128k.mp3", "in put.wav"}));
+}
+
+// However the front ends by itself, its sweeper ends with it and has not touched the output.
+TEST_P(ScriptedFront, LeavesNoSweeperBehindAndItUndoesNothing) {
+    struct Case {
+        const char* name;
+        std::string scene;
+        int exitCode;
+        const char* left;
+    };
+    const std::vector<Case> cases = {
+        {"kept", kOutput + "printf new > \"$o\"", 0, "new"},
+        {"discarded", kOutput + "printf half > \"$o\"; exit 1", 1, "old"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(output, "old");
+        Process front(Front(), Args(), {.env = {"TUNEMILL_SCENE=" + c.scene}, .ownGroup = true});
+        EXPECT_EQ(ExitCode(front.Wait()), c.exitCode);
+        // Whatever it started has ended by the time it has.
+        EXPECT_TRUE(ProcessesMentioning(input).empty());
+        EXPECT_EQ(Left(), (std::vector<std::string>{"in put-128k.mp3", "in put.wav"}));
+        EXPECT_EQ(Contents(output), c.left);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Temporaries, ScriptedFront, ::testing::Values(kUnnamed, kNamed),

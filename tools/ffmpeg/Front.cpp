@@ -113,23 +113,86 @@ struct TemporaryFile {
     // Without a name until it is kept: ffmpeg writes it through the /proc path of the
     // descriptor it inherits, and when we die the kernel frees it.
     bool unnamed = false;
+    // With a name, a process of its own removes it should we be killed outright: it waits on
+    // a pipe that only we and ffmpeg can write, and removes the file when both have gone
+    // without a word from us.
+    pid_t sweeper = -1;
+    int tellSweeper = -1;
 };
 
+// Starts the sweeper of the named `file`. It leaves our process group, which the chain's
+// owner ends as a whole, and ignores the signals that stop us: it ends when we do, and only
+// after ffmpeg, which may still create the file by its name until it dies.
+bool StartSweeper(TemporaryFile& file) {
+    std::array<int, 2> ends{};
+    if (pipe2(ends.data(), O_CLOEXEC) != 0) {
+        return false;
+    }
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setpgid(0, 0);
+        for (int signalNumber : kStopSignals) {
+            signal(signalNumber, SIG_IGN);
+        }
+        // Holding nothing of ours, least of all the stream that our reader waits to see end.
+        dup2(ends[0], STDIN_FILENO);
+        close_range(STDOUT_FILENO, ~0U, 0);
+        char word = 0;
+        ssize_t n = 0;
+        while ((n = read(STDIN_FILENO, &word, 1)) < 0 && errno == EINTR) {
+        }
+        if (n == 0) {
+            unlink(file.path.c_str());
+        }
+        _exit(0);
+    }
+    close(ends[0]);
+    if (pid < 0) {
+        close(ends[1]);
+        return false;
+    }
+    file.sweeper = pid;
+    file.tellSweeper = ends[1];
+    return true;
+}
+
+// Once the file is renamed or removed, its name is no longer ours to remove.
+void ReleaseSweeper(const TemporaryFile& file) {
+    if (file.sweeper < 0) {
+        return;
+    }
+    WriteAll(file.tellSweeper, "done");
+    close(file.tellSweeper);
+    while (waitpid(file.sweeper, nullptr, 0) < 0 && errno == EINTR) {
+    }
+}
+
 // Creates the temporary file, so that no one else can take its name, with the mode the output
-// has (or would get). Nothing when the output is not a plain file (a device, a link, a
-// folder: writing through it differs from replacing it), when it is one that we may not write
-// (a rename would replace it all the same, with a file of our own), or when its folder takes
-// no new file; ffmpeg then writes the output itself, and fails where it may not.
-std::optional<TemporaryFile> ReserveTemporary(const std::string& output, bool unnamed) {
+// has (or would get); nothing, and `why` says it, when the output must not be replaced or its
+// folder takes no new file. ffmpeg then writes nothing at all: an output it wrote in place
+// would be cut short by a stop or a full disk, and one it opened would write through a link.
+// A symbolic link at the output's name is replaced itself, as a rename replaces it: its target
+// keeps its bytes, and whether it may be written does not matter, since nothing writes it.
+// Anything else that is not a regular file (a FIFO, a device, a folder) is left as it is, and
+// so is a regular file that we may not write (a rename would replace it all the same, with a
+// file of our own).
+std::optional<TemporaryFile> ReserveTemporary(const std::string& output, bool unnamed,
+                                              std::string& why) {
     struct stat existing {};
     std::optional<mode_t> mode;
     if (lstat(output.c_str(), &existing) == 0) {
-        if (!S_ISREG(existing.st_mode) ||
-            faccessat(AT_FDCWD, output.c_str(), W_OK, AT_EACCESS) != 0) {
+        if (S_ISREG(existing.st_mode)) {
+            if (faccessat(AT_FDCWD, output.c_str(), W_OK, AT_EACCESS) != 0) {
+                why = "will not replace '" + output + "': " + std::strerror(errno);
+                return std::nullopt;
+            }
+            mode = existing.st_mode & 0777;
+        } else if (!S_ISLNK(existing.st_mode)) {
+            why = "will not write '" + output + "': it is not a regular file";
             return std::nullopt;
         }
-        mode = existing.st_mode & 0777;
     } else if (errno != ENOENT) {
+        why = "cannot write '" + output + "': " + std::strerror(errno);
         return std::nullopt;
     }
     TemporaryFile file;
@@ -154,9 +217,16 @@ std::optional<TemporaryFile> ReserveTemporary(const std::string& output, bool un
             return file.descriptor >= 0;
         });
         if (!path) {
+            why = "cannot make a file beside '" + output + "': " + std::strerror(errno);
             return std::nullopt;
         }
         file.path = *path;
+        if (!StartSweeper(file)) {
+            why = "cannot watch over '" + file.path + "': " + std::strerror(errno);
+            unlink(file.path.c_str());
+            close(file.descriptor);
+            return std::nullopt;
+        }
     }
     if (mode) {
         fchmod(file.descriptor, *mode);
@@ -169,6 +239,7 @@ void Discard(const TemporaryFile& file) {
         unlink(file.path.c_str());
     }
     close(file.descriptor);
+    ReleaseSweeper(file);
 }
 
 // Puts what ffmpeg wrote in the output's place, in one rename, so that the output is the
@@ -192,9 +263,11 @@ std::optional<std::string> Keep(const TemporaryFile& file, const std::string& ou
             unlink(named->c_str());
         }
         close(file.descriptor);
+        ReleaseSweeper(file);
         return "cannot save the converted file as '" + output + "': " + std::strerror(error);
     }
     close(file.descriptor);
+    ReleaseSweeper(file);
     return std::nullopt;
 }
 
@@ -225,15 +298,20 @@ int TakeSignal(int descriptor) {
     return static_cast<int>(info.ssi_signo);
 }
 
-}  // namespace
-
-int RunFront(const char* ffmpeg, int argc, char** argv, Temporary kind) {
-    OpenStandardDescriptors();
+// Where the stop signals arrive, and what the front was started with, for ffmpeg.
+struct Guard {
     int signals = -1;
-    const sigset_t originalMask = BlockStopSignals(signals);
-    if (signals < 0) {
+    sigset_t originalMask{};
+    struct sigaction originalPipe {};
+};
+
+std::optional<Guard> GuardTheFront() {
+    OpenStandardDescriptors();
+    Guard guard;
+    guard.originalMask = BlockStopSignals(guard.signals);
+    if (guard.signals < 0) {
         Complain(std::string("cannot watch for signals: ") + std::strerror(errno));
-        return 1;
+        return std::nullopt;
     }
     // The parent may have died between our start and the request; then no one would ever
     // send the signal.
@@ -244,27 +322,31 @@ int RunFront(const char* ffmpeg, int argc, char** argv, Temporary kind) {
     }
     // A reader that went away makes writes fail instead of killing us before the cleanup;
     // ffmpeg gets the disposition we were started with.
-    struct sigaction originalPipe {};
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
-    sigaction(SIGPIPE, &ignore, &originalPipe);
+    sigaction(SIGPIPE, &ignore, &guard.originalPipe);
+    return guard;
+}
 
-    std::vector<std::string> args(argv + 1, argv + argc);
-    std::optional<TemporaryFile> temporary;
-    const std::optional<std::size_t> outputAt = FindOutputArgument(args);
-    std::string output;
-    if (outputAt) {
-        output = args[*outputAt];
-        // ffmpeg takes the format from the output's extension unless told it, and a /proc
-        // path has none.
-        temporary = ReserveTemporary(
-            output, kind == Temporary::UnnamedWherePossible && OutputFormatNamed(args, *outputAt));
-        if (temporary) {
-            args[*outputAt] = temporary->path;
-        }
-    }
+struct Ffmpeg {
+    pid_t pid = -1;
+    int messages = -1;  // the read end of its error stream
+};
+
+// Starts ffmpeg with `args`, its error stream into a pipe in packet mode, where each read gives
+// one of its writes whole. ffmpeg is asked to begin each message with its level, in a write
+// of its own: the filter tells its lines by that from what it prints inside them. Arguments
+// of the caller's that set the level come later and win; where they drop the level, no line
+// passes, and the conversion is otherwise the same.
+std::optional<Ffmpeg> StartFfmpeg(const char* ffmpeg, std::vector<std::string>& args,
+                                  const Guard& guard, const TemporaryFile* temporary,
+                                  std::string& why) {
     std::vector<char*> childArgv;
     childArgv.push_back(const_cast<char*>(ffmpeg));
+    std::string loglevel = "-loglevel";
+    std::string withLevels = "+level";
+    childArgv.push_back(loglevel.data());
+    childArgv.push_back(withLevels.data());
     for (auto& arg : args) {
         childArgv.push_back(arg.data());
     }
@@ -272,18 +354,15 @@ int RunFront(const char* ffmpeg, int argc, char** argv, Temporary kind) {
     const std::string execFailed = std::string("ffmpeg: cannot run ") + ffmpeg + "\n";
 
     std::array<int, 2> messages{};
-    if (pipe2(messages.data(), O_CLOEXEC) != 0) {
-        Complain(std::string("cannot make a pipe: ") + std::strerror(errno));
-        if (temporary) {
-            Discard(*temporary);
-        }
-        return 1;
+    if (pipe2(messages.data(), O_CLOEXEC | O_DIRECT) != 0) {
+        why = std::string("cannot make a pipe: ") + std::strerror(errno);
+        return std::nullopt;
     }
     const pid_t front = getpid();
     const pid_t child = fork();
     if (child == 0) {
-        sigprocmask(SIG_SETMASK, &originalMask, nullptr);
-        sigaction(SIGPIPE, &originalPipe, nullptr);
+        sigprocmask(SIG_SETMASK, &guard.originalMask, nullptr);
+        sigaction(SIGPIPE, &guard.originalPipe, nullptr);
         // Not SIGTERM: an ffmpeg blocked in open() ignores that, and no one would be left to
         // follow it with SIGKILL.
         prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -293,6 +372,11 @@ int RunFront(const char* ffmpeg, int argc, char** argv, Temporary kind) {
         if (temporary && temporary->unnamed && fcntl(temporary->descriptor, F_SETFD, 0) != 0) {
             _exit(127);
         }
+        if (temporary && temporary->sweeper > 0 && fcntl(temporary->tellSweeper, F_SETFD, 0) != 0) {
+            _exit(127);
+        }
+        // Colours would wrap the level of each message in escapes of their own.
+        setenv("AV_LOG_FORCE_NOCOLOR", "1", 1);
         // ffmpeg reads keys from its standard input while it works.
         const int nothing = open("/dev/null", O_RDONLY);
         if (nothing < 0 || dup2(nothing, STDIN_FILENO) < 0 ||
@@ -305,15 +389,22 @@ int RunFront(const char* ffmpeg, int argc, char** argv, Temporary kind) {
     }
     close(messages[1]);
     if (child < 0) {
-        Complain(std::string("cannot start: ") + std::strerror(errno));
+        why = std::string("cannot start: ") + std::strerror(errno);
         close(messages[0]);
-        if (temporary) {
-            Discard(*temporary);
-        }
-        return 1;
+        return std::nullopt;
     }
+    return Ffmpeg{child, messages[0]};
+}
 
-    int stoppedBy = 0;
+struct Ending {
+    int status = 0;     // ffmpeg's wait status
+    int stoppedBy = 0;  // the signal that stopped the run, if one did
+};
+
+// Hands ffmpeg's messages to `filter` until ffmpeg has closed its end, passing on a stop
+// signal meanwhile (and SIGKILL after the grace); then reaps it.
+Ending Pump(const Ffmpeg& child, int signals, StderrFilter& filter) {
+    Ending ending;
     // While a stopped ffmpeg has not been killed yet.
     bool killPending = false;
     Clock::time_point killAt;
@@ -321,27 +412,24 @@ int RunFront(const char* ffmpeg, int argc, char** argv, Temporary kind) {
         if (signalNumber == 0) {
             return;
         }
-        if (stoppedBy == 0) {
-            stoppedBy = signalNumber;
+        if (ending.stoppedBy == 0) {
+            ending.stoppedBy = signalNumber;
             killPending = true;
             killAt = Clock::now() + kKillGrace;
         }
-        kill(child, signalNumber);
+        kill(child.pid, signalNumber);
     };
-    bool readerGone = false;
-    StderrFilter filter([&](std::string_view line) {
-        // ffmpeg itself goes on when its messages can no longer be written; so do we.
-        readerGone = readerGone || !WriteAll(STDERR_FILENO, line);
-    });
+    // Larger than the pieces a pipe in packet mode cuts a write into, which a smaller read
+    // would cut short.
     std::array<char, 64 * 1024> buffer{};
-    std::array<pollfd, 2> watched = {pollfd{messages[0], POLLIN, 0}, pollfd{signals, POLLIN, 0}};
+    std::array<pollfd, 2> watched = {pollfd{child.messages, POLLIN, 0}, pollfd{signals, POLLIN, 0}};
     for (;;) {
         int timeoutMs = -1;
         if (killPending) {
             const auto left =
                 std::chrono::ceil<std::chrono::milliseconds>(killAt - Clock::now()).count();
             if (left <= 0) {
-                kill(child, SIGKILL);
+                kill(child.pid, SIGKILL);
                 killPending = false;
             } else {
                 timeoutMs = static_cast<int>(left);
@@ -357,7 +445,7 @@ int RunFront(const char* ffmpeg, int argc, char** argv, Temporary kind) {
             stop(TakeSignal(signals));
         }
         if (watched[0].revents != 0) {
-            const ssize_t n = read(messages[0], buffer.data(), buffer.size());
+            const ssize_t n = read(child.messages, buffer.data(), buffer.size());
             if (n > 0) {
                 filter.Feed(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
             } else if (n == 0 || errno != EINTR) {
@@ -366,17 +454,23 @@ int RunFront(const char* ffmpeg, int argc, char** argv, Temporary kind) {
         }
     }
     filter.Finish();
-    close(messages[0]);
-
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    close(child.messages);
+    while (waitpid(child.pid, &ending.status, 0) < 0 && errno == EINTR) {
     }
     // A signal that came while ffmpeg was ending still means the run was stopped.
-    if (stoppedBy == 0) {
-        stoppedBy = TakeSignal(signals);
+    if (ending.stoppedBy == 0) {
+        ending.stoppedBy = TakeSignal(signals);
     }
-    const bool exitedWell = WIFEXITED(status) && WEXITSTATUS(status) == 0 && stoppedBy == 0;
-    const bool succeeded = exitedWell && !filter.OutputCutShort();
+    return ending;
+}
+
+// Keeps what ffmpeg wrote where it succeeded whole, removes it otherwise, and gives back what
+// the front exits with; dies of the signal that ended the run instead.
+int Conclude(const Ending& ending, bool cutShort, const std::optional<TemporaryFile>& temporary,
+             const std::string& output) {
+    const int status = ending.status;
+    const bool exitedWell = WIFEXITED(status) && WEXITSTATUS(status) == 0 && ending.stoppedBy == 0;
+    const bool succeeded = exitedWell && !cutShort;
     if (temporary) {
         if (!succeeded) {
             Discard(*temporary);
@@ -386,8 +480,8 @@ int RunFront(const char* ffmpeg, int argc, char** argv, Temporary kind) {
             return 1;
         }
     }
-    if (stoppedBy != 0) {
-        DieOf(stoppedBy);
+    if (ending.stoppedBy != 0) {
+        DieOf(ending.stoppedBy);
     }
     if (WIFSIGNALED(status)) {
         DieOf(WTERMSIG(status));
@@ -397,6 +491,50 @@ int RunFront(const char* ffmpeg, int argc, char** argv, Temporary kind) {
         return 1;
     }
     return WEXITSTATUS(status);
+}
+
+}  // namespace
+
+int RunFront(const char* ffmpeg, int argc, char** argv, Temporary kind) {
+    const std::optional<Guard> guard = GuardTheFront();
+    if (!guard) {
+        return 1;
+    }
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::optional<TemporaryFile> temporary;
+    std::string output;
+    std::string why;
+    if (const std::optional<std::size_t> outputAt = FindOutputArgument(args)) {
+        output = args[*outputAt];
+        // ffmpeg takes the format from the output's extension unless told it, and a /proc
+        // path has none.
+        temporary = ReserveTemporary(
+            output, kind == Temporary::UnnamedWherePossible && OutputFormatNamed(args, *outputAt),
+            why);
+        if (!temporary) {
+            Complain(why);
+            return 1;
+        }
+        args[*outputAt] = temporary->path;
+    }
+    const std::optional<Ffmpeg> child =
+        StartFfmpeg(ffmpeg, args, *guard, temporary ? &*temporary : nullptr, why);
+    if (!child) {
+        Complain(why);
+        if (temporary) {
+            Discard(*temporary);
+        }
+        return 1;
+    }
+    bool readerGone = false;
+    StderrFilter filter(
+        [&](std::string_view line) {
+            // ffmpeg itself goes on when its messages can no longer be written; so do we.
+            readerGone = readerGone || !WriteAll(STDERR_FILENO, line);
+        },
+        temporary ? temporary->path : std::string());
+    const Ending ending = Pump(*child, guard->signals, filter);
+    return Conclude(ending, filter.OutputCutShort(), temporary, output);
 }
 
 }  // namespace ffront

@@ -1,5 +1,6 @@
 #include "tools/ffmpeg/StderrFilter.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
@@ -106,14 +107,54 @@ std::string RewriteProgressTimes(std::string_view line) {
     }
 }
 
-StderrFilter::StderrFilter(Sink sink) : sink_(std::move(sink)) {}
+StderrFilter::StderrFilter(Sink sink, std::string output)
+    : sink_(std::move(sink)), output_(std::move(output)) {}
 
-void StderrFilter::Feed(std::string_view bytes) {
-    while (!bytes.empty()) {
-        const std::size_t end = bytes.find_first_of("\r\n");
+void StderrFilter::Feed(std::string_view write) {
+    if (write.empty()) {
+        return;
+    }
+    const bool startsWrite = !continuesWrite_;
+    continuesWrite_ = write.size() == kPiece;
+    Level level = Level::None;
+    if (startsWrite && atLineStart_) {
+        if (tagged_ == Level::None) {
+            if (write == "[info] ") {
+                tagged_ = Level::Info;
+                return;
+            }
+            if (write == "[error] ") {
+                tagged_ = Level::Error;
+                return;
+            }
+        }
+        level = tagged_;
+    }
+    tagged_ = Level::None;
+    atLineStart_ = write.back() == '\r' || write.back() == '\n';
+    ReadError(write, level);
+    Cut(write, level);
+}
+
+void StderrFilter::Finish() {
+    if (!pending_.empty()) {
+        Take(pending_, pendingLevel_);
+        pending_.clear();
+    }
+    skipping_ = false;
+}
+
+// `level` is that of the line that begins with the write, if one does.
+void StderrFilter::Cut(std::string_view write, Level level) {
+    while (!write.empty()) {
+        if (pending_.empty() && !skipping_) {
+            pendingLevel_ = level;
+        }
+        level = Level::None;
+        const std::size_t end = write.find_first_of("\r\n");
         if (end == std::string_view::npos) {
             if (!skipping_) {
-                pending_.append(bytes);
+                pending_.append(write);
             }
             if (pending_.size() >= kMaxPending) {
                 pending_.clear();
@@ -121,29 +162,24 @@ void StderrFilter::Feed(std::string_view bytes) {
             }
             return;
         }
-        const std::string_view piece = bytes.substr(0, end + 1);
-        bytes.remove_prefix(end + 1);
+        const std::string_view piece = write.substr(0, end + 1);
+        write.remove_prefix(end + 1);
         if (skipping_) {
             skipping_ = false;
         } else if (pending_.empty()) {
-            Take(piece);
+            Take(piece, pendingLevel_);
         } else {
             pending_.append(piece);
-            Take(pending_);
+            Take(pending_, pendingLevel_);
             pending_.clear();
         }
     }
 }
 
-void StderrFilter::Finish() {
-    if (!pending_.empty()) {
-        Take(pending_);
-        pending_.clear();
+void StderrFilter::Take(std::string_view line, Level level) {
+    if (level != Level::Info) {
+        return;
     }
-    skipping_ = false;
-}
-
-void StderrFilter::Take(std::string_view line) {
     // How ffmpeg prints the length of an input (indented under "Input #0"), and its progress:
     // "size=" first ("Lsize=" in the last report), or "frame=" where the output has a picture,
     // such as cover art.
@@ -151,9 +187,32 @@ void StderrFilter::Take(std::string_view line) {
         sink_(line);
     } else if (StartsWithAny(line, {"size=", "Lsize=", "frame="})) {
         sink_(RewriteProgressTimes(line));
-    } else if (StartsWithAny(line, {"Error writing trailer of ", "Error closing file "})) {
-        outputCutShort_ = true;
     }
+}
+
+// A failure to write counts where it names the very file that ffmpeg was told to write: the
+// whole of the message's first write, which may hold line breaks of the file's name, is read.
+void StderrFilter::ReadError(std::string_view write, Level level) {
+    if (level == Level::Error) {
+        error_.clear();
+        readingError_ = !output_.empty();
+    }
+    if (!readingError_) {
+        return;
+    }
+    error_.append(write.substr(0, kMaxPending - std::min(kMaxPending, error_.size())));
+    if (continuesWrite_) {
+        return;
+    }
+    readingError_ = false;
+    for (const std::string_view start : {"Error writing trailer of ", "Error closing file "}) {
+        const std::string_view message = error_;
+        if (message.starts_with(start) && message.substr(start.size()).starts_with(output_) &&
+            message.substr(start.size() + output_.size()).starts_with(": ")) {
+            outputCutShort_ = true;
+        }
+    }
+    error_.clear();
 }
 
 }  // namespace ffront
