@@ -35,6 +35,8 @@ namespace fs = std::filesystem;
 using testproc::GoneWithin;
 using testproc::ReadStat;
 using testproc::Running;
+using testproc::Signal;
+using testproc::SignalGroup;
 
 class Process {
 public:
@@ -106,7 +108,7 @@ public:
     Process& operator=(const Process&) = delete;
     ~Process() {
         if (!reaped_) {
-            kill(pid_, SIGKILL);
+            Signal(pid_, SIGKILL);
             Wait();
         }
         close(in_);

@@ -311,7 +311,8 @@ TEST(RealFront, StoppedMidRunLeavesNoFfmpegNoPartAndTheEarlierOutput) {
             const pid_t ffmpeg = OnlyChildWithin(front.Pid(), 1s);
             ASSERT_GT(ffmpeg, 0);
             ASSERT_EQ(folder.Names().size(), 2 + kind.filesMeanwhile);
-            kill(wholeGroup ? -front.Pid() : front.Pid(), SIGTERM);
+            ASSERT_TRUE(wholeGroup ? SignalGroup(front.Pid(), SIGTERM)
+                                   : Signal(front.Pid(), SIGTERM));
             EXPECT_EQ(DeathSignal(front.Wait()), SIGTERM);
             EXPECT_FALSE(Running(ffmpeg));
             EXPECT_EQ(folder.Names(),
@@ -340,13 +341,13 @@ TEST(RealFront, StoppedWhileFfmpegWaitsForItsInputItEndsItAndLeavesNothing) {
         }
         ASSERT_TRUE(testproc::BlockedOpeningAFifo(ffmpeg));
         ASSERT_EQ(folder.Names().size(), 2 + kind.filesMeanwhile);
-        kill(front.Pid(), SIGTERM);
+        ASSERT_TRUE(Signal(front.Pid(), SIGTERM));
         // Inside the 3 s after which the application's shell kills the whole chain.
         const bool ended = GoneWithin(front.Pid(), 3s);
         EXPECT_TRUE(ended);
         EXPECT_FALSE(Running(ffmpeg));
         if (!ended) {
-            kill(ffmpeg, SIGKILL);  // which would otherwise wait for its input for good
+            Signal(ffmpeg, SIGKILL);  // which would otherwise wait for its input for good
         }
         EXPECT_EQ(DeathSignal(front.Wait()), SIGTERM);
         EXPECT_EQ(folder.Names(), (std::vector<std::string>{"a fifo-128k.mp3", "a fifo.wav"}));

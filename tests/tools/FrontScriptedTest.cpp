@@ -290,13 +290,13 @@ TEST_P(ScriptedFront, StopsFfmpegCleansUpAndDiesOfTheSignalItGot) {
         ASSERT_EQ(Left().size(), filesMeanwhile);
         switch (c.target) {
             case Target::Front:
-                kill(front.Pid(), c.signalNumber);
+                ASSERT_TRUE(Signal(front.Pid(), c.signalNumber));
                 break;
             case Target::Group:
-                kill(-front.Pid(), c.signalNumber);
+                ASSERT_TRUE(SignalGroup(front.Pid(), c.signalNumber));
                 break;
             case Target::Ffmpeg:
-                kill(ffmpeg, c.signalNumber);
+                ASSERT_TRUE(Signal(ffmpeg, c.signalNumber));
                 break;
         }
         const auto stoppedAt = std::chrono::steady_clock::now();
@@ -320,14 +320,14 @@ TEST_P(ScriptedFront, AnFfmpegThatIgnoresTheStopIsKilledWellInsideTheShellsGrace
         ASSERT_TRUE(front.ReadUntil("ready\n", 5s)) << front.out;
         const pid_t ffmpeg = OnlyChildWithin(front.Pid(), 1s);
         ASSERT_GT(ffmpeg, 0);
-        kill(front.Pid(), signalNumber);
+        ASSERT_TRUE(Signal(front.Pid(), signalNumber));
         // The application's shell kills the whole chain 3 s after asking it to end, and then
         // no one is left to remove a named part.
         const bool ended = GoneWithin(front.Pid(), 3s);
         EXPECT_TRUE(ended);
         EXPECT_FALSE(Running(ffmpeg));
         if (!ended) {
-            kill(ffmpeg, SIGKILL);
+            Signal(ffmpeg, SIGKILL);
         }
         EXPECT_EQ(DeathSignal(front.Wait()), signalNumber);
         EXPECT_EQ(Left(), (std::vector<std::string>{"in put-128k.mp3", "in put.wav"}));
@@ -349,7 +349,7 @@ TEST_P(ScriptedFront, EndsWithItsParentAndTakesFfmpegAlong) {
     ASSERT_GT(front, 0);
     const pid_t ffmpeg = OnlyChildWithin(front, 1s);
     ASSERT_GT(ffmpeg, 0);
-    kill(shell.Pid(), SIGKILL);
+    ASSERT_TRUE(Signal(shell.Pid(), SIGKILL));
     EXPECT_TRUE(GoneWithin(front, 5s));
     EXPECT_TRUE(GoneWithin(ffmpeg, 5s));
     shell.Wait();
@@ -363,7 +363,7 @@ TEST_P(ScriptedFront, KilledOutrightItsFfmpegEndsToo) {
     ASSERT_TRUE(front.ReadUntil("ready\n", 5s)) << front.out;
     const pid_t ffmpeg = OnlyChildWithin(front.Pid(), 1s);
     ASSERT_GT(ffmpeg, 0);
-    kill(front.Pid(), SIGKILL);
+    ASSERT_TRUE(Signal(front.Pid(), SIGKILL));
     // Before reading the streams to their end, which a surviving ffmpeg would hold open.
     EXPECT_TRUE(GoneWithin(ffmpeg, 5s));
     EXPECT_EQ(DeathSignal(front.Wait()), SIGKILL);
