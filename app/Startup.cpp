@@ -28,3 +28,9 @@ constexpr std::array<StartupStep, 3> kSteps = {FileTypes::Initialize, RegisterAp
 std::span<const StartupStep> StartupSteps() {
     return kSteps;
 }
+
+void StartUp() {
+    for (const StartupStep step : StartupSteps()) {
+        step();
+    }
+}

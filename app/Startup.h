@@ -6,3 +6,6 @@
 // each finished before the next, then the event loop runs.
 using StartupStep = void (*)();
 std::span<const StartupStep> StartupSteps();
+
+// Takes every step of start-up in turn: what main runs.
+void StartUp();

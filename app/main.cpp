@@ -7,9 +7,7 @@ int main(int argc, char** argv) {
     fw::Runtime runtime(argc, argv);
     bool started = false;
     fw::Dispatch([&] {
-        for (const StartupStep step : StartupSteps()) {
-            step();
-        }
+        StartUp();
         started = true;
     });
     // Without its window the application has nothing to show: end instead of idling unseen.

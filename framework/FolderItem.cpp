@@ -102,16 +102,6 @@ bool LessAsUtf16(std::string_view a, std::string_view b) {
     return Rank(a[at]) < Rank(b[at]);
 }
 
-// The ranks of a name's first eight bytes, the first highest, and 0 after its end: names whose
-// keys differ are in the order of their keys, since no byte of a name is 0.
-std::uint64_t SortKey(std::string_view name) {
-    std::uint64_t key = 0;
-    for (std::size_t k = 0; k < 8; ++k) {
-        key = (key << 8) | (k < name.size() ? Rank(name[k]) : 0u);
-    }
-    return key;
-}
-
 }  // namespace
 
 void FolderItem::List() const {
@@ -134,8 +124,7 @@ void FolderItem::List() const {
                 directory = fstatat(fd, e->d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
             }
             // The name's own bytes, whatever their encoding, so that its path opens the file.
-            listing.entries.push_back({SortKey(name),
-                                       static_cast<std::uint32_t>(listing.names.size()),
+            listing.entries.push_back({static_cast<std::uint32_t>(listing.names.size()),
                                        static_cast<std::uint32_t>(name.size()), directory});
             listing.names.append(name);
         }
@@ -143,21 +132,8 @@ void FolderItem::List() const {
     }
     std::sort(listing.entries.begin(), listing.entries.end(),
               [&listing](const Entry& a, const Entry& b) {
-                  if (a.key != b.key) {
-                      return a.key < b.key;
-                  }
                   return LessAsUtf16(listing.Name(a), listing.Name(b));
               });
-    // The names are laid out again in their order, so that the entries are read one after
-    // another, from memory in that order too.
-    std::string ordered;
-    ordered.reserve(listing.names.size());
-    for (Entry& e : listing.entries) {
-        const std::string_view name = listing.Name(e);
-        e.at = static_cast<std::uint32_t>(ordered.size());
-        ordered.append(name);
-    }
-    listing.names = std::move(ordered);
     listing_ = std::move(listing);
 }
 

@@ -8,6 +8,7 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -27,26 +28,6 @@ namespace {
 std::set<int>& Down() {
     static std::set<int> keys;
     return keys;
-}
-
-// The keypad's Del/. key is Delete only while NumLock is off; with NumLock on it types a dot,
-// yet its own, unshifted symbol stays KP_Delete. Which of the two it is, only its press says: the
-// X keycodes whose last press came as Delete, until their release.
-std::set<quint32>& PressedAsDelete() {
-    static std::set<quint32> keycodes;
-    return keycodes;
-}
-
-void NoteKey(const QKeyEvent& key) {
-    if (key.type() == QEvent::KeyRelease) {
-        if (!key.isAutoRepeat()) {
-            PressedAsDelete().erase(key.nativeScanCode());
-        }
-    } else if (key.key() == Qt::Key_Delete) {
-        PressedAsDelete().insert(key.nativeScanCode());
-    } else {
-        PressedAsDelete().erase(key.nativeScanCode());
-    }
 }
 
 Int32 VirtualCodeOf(int qtKey) {
@@ -90,7 +71,6 @@ protected:
             case QEvent::ShortcutOverride:
             case QEvent::KeyRelease: {
                 const auto* key = static_cast<QKeyEvent*>(event);
-                NoteKey(*key);
                 const Int32 code = VirtualCodeOf(key->key());
                 if (code < 0) {
                     break;
@@ -128,14 +108,16 @@ protected:
 constexpr std::uint32_t kXkBackSpace = 0xff08;
 constexpr std::uint32_t kXkDelete = 0xffff;
 constexpr std::uint32_t kXkKpDelete = 0xff9f;
+constexpr std::uint32_t kXkNumLock = 0xff7f;
 
-bool IsKeyOf(Int32 virtualKeyCode, std::uint32_t keysym, xcb_keycode_t keycode) {
+// The keypad's Del/. key keeps KP_Delete as its own symbol whatever NumLock says, yet with
+// NumLock on it types a dot.
+bool IsKeyOf(Int32 virtualKeyCode, std::uint32_t keysym, bool numLock) {
     switch (virtualKeyCode) {
         case Keyboard::kDelete:
             return keysym == kXkBackSpace;
         case Keyboard::kForwardDelete:
-            return keysym == kXkDelete ||
-                   (keysym == kXkKpDelete && PressedAsDelete().contains(keycode));
+            return keysym == kXkDelete || (keysym == kXkKpDelete && !numLock);
         default:
             return false;
     }
@@ -154,8 +136,39 @@ xcb_connection_t* XConnection() {
     return x11 ? x11->connection() : nullptr;
 }
 
-// The server's answer, or nothing where there is no X server or it did not answer. Both requests
-// go out before either reply is awaited, so the answer costs one round trip; the mapping is read
+// Whether a key of the keycode bears the symbol on any level.
+bool Bears(const xcb_get_keyboard_mapping_reply_t& mapping, xcb_keycode_t first,
+           xcb_keycode_t keycode, xcb_keysym_t keysym) {
+    const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(&mapping);
+    const int perKeycode = mapping.keysyms_per_keycode;
+    const int listed = xcb_get_keyboard_mapping_keysyms_length(&mapping) / perKeycode;
+    const int index = keycode - first;
+    if (keycode < first || index >= listed) {
+        return false;
+    }
+    return std::find(keysyms + index * perKeycode, keysyms + (index + 1) * perKeycode, keysym) !=
+           keysyms + (index + 1) * perKeycode;
+}
+
+// NumLock is on while the modifier that the Num_Lock key sets is locked; the server reports the
+// modifiers' state with the pointer's.
+bool NumLockOn(const xcb_get_keyboard_mapping_reply_t& mapping, xcb_keycode_t first,
+               const xcb_get_modifier_mapping_reply_t& modifiers, std::uint16_t state) {
+    const xcb_keycode_t* keycodes = xcb_get_modifier_mapping_keycodes(&modifiers);
+    const int perModifier = modifiers.keycodes_per_modifier;
+    for (int modifier = 0; modifier < 8; ++modifier) {
+        for (int i = 0; i < perModifier; ++i) {
+            const xcb_keycode_t keycode = keycodes[modifier * perModifier + i];
+            if (keycode != 0 && Bears(mapping, first, keycode, kXkNumLock)) {
+                return (state >> modifier) & 1;
+            }
+        }
+    }
+    return false;
+}
+
+// The server's answer, or nothing where there is no X server or it did not answer. Every request
+// goes out before any reply is awaited, so the answer costs one round trip; the mapping is read
 // afresh each time, since the user may change the keyboard's layout at any moment.
 std::optional<bool> ServerKeyDown(Int32 virtualKeyCode) {
     xcb_connection_t* connection = XConnection();
@@ -163,17 +176,28 @@ std::optional<bool> ServerKeyDown(Int32 virtualKeyCode) {
         return std::nullopt;
     }
     const xcb_setup_t* setup = xcb_get_setup(connection);
+    const xcb_screen_iterator_t screen = xcb_setup_roots_iterator(setup);
+    if (screen.rem == 0) {
+        return std::nullopt;
+    }
     const xcb_keycode_t first = setup->min_keycode;
     const auto count = static_cast<std::uint8_t>(setup->max_keycode - first + 1);
     const auto mappingCookie = xcb_get_keyboard_mapping(connection, first, count);
     const auto keymapCookie = xcb_query_keymap(connection);
+    const auto modifiersCookie = xcb_get_modifier_mapping(connection);
+    const auto pointerCookie = xcb_query_pointer(connection, screen.data->root);
     std::unique_ptr<xcb_get_keyboard_mapping_reply_t, FreeReply> mapping(
         xcb_get_keyboard_mapping_reply(connection, mappingCookie, nullptr));
     std::unique_ptr<xcb_query_keymap_reply_t, FreeReply> keymap(
         xcb_query_keymap_reply(connection, keymapCookie, nullptr));
-    if (!mapping || !keymap || mapping->keysyms_per_keycode == 0) {
+    std::unique_ptr<xcb_get_modifier_mapping_reply_t, FreeReply> modifiers(
+        xcb_get_modifier_mapping_reply(connection, modifiersCookie, nullptr));
+    std::unique_ptr<xcb_query_pointer_reply_t, FreeReply> pointer(
+        xcb_query_pointer_reply(connection, pointerCookie, nullptr));
+    if (!mapping || !keymap || !modifiers || !pointer || mapping->keysyms_per_keycode == 0) {
         return std::nullopt;
     }
+    const bool numLock = NumLockOn(*mapping, first, *modifiers, pointer->mask);
     const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(mapping.get());
     const int perKeycode = mapping->keysyms_per_keycode;
     const int listed = xcb_get_keyboard_mapping_keysyms_length(mapping.get()) / perKeycode;
@@ -182,7 +206,7 @@ std::optional<bool> ServerKeyDown(Int32 virtualKeyCode) {
         // level of a letter, which would make that letter a delete key.
         const auto keycode = static_cast<xcb_keycode_t>(first + i);
         const bool held = (keymap->keys[keycode / 8] >> (keycode % 8)) & 1;
-        if (held && IsKeyOf(virtualKeyCode, keysyms[i * perKeycode], keycode)) {
+        if (held && IsKeyOf(virtualKeyCode, keysyms[i * perKeycode], numLock)) {
             return true;
         }
     }

@@ -46,13 +46,16 @@ private:
 };
 
 // The application is named as a bundle names it, after its folder: the one that holds the
-// executable's folder (build/Tunemill/bin/tunemill is "Tunemill"). An executable with no such
-// folder keeps its own name.
+// executable's folder and the Resources folder beside it (build/Tunemill/bin/tunemill is
+// "Tunemill"). An executable outside such a folder, as /usr/bin/tunemill, keeps its own name.
 QString ApplicationName() {
     const QFileInfo executable(QString::fromStdString(Runtime::ExecutablePath()));
-    const QString folder = QFileInfo(executable.path()).path();
-    const QString name = QFileInfo(folder).fileName();
-    return name.isEmpty() ? executable.fileName() : name;
+    const QDir folder(QFileInfo(executable.path()).path());
+    const QString name = QFileInfo(folder.path()).fileName();
+    if (name.isEmpty() || !QFileInfo(folder.filePath("Resources")).isDir()) {
+        return executable.fileName();
+    }
+    return name;
 }
 
 class QtModalUI : public ModalUI {

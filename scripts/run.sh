@@ -8,7 +8,8 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLAT
     exit 1
 fi
 scripts/setup.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTUNEMILL_BENCH=OFF
+# The same build type as scripts/test.sh's, so that neither compiles the other's build again.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DTUNEMILL_BENCH=OFF
 cmake --build build --target tunemill
 # Outside a login session (a virtual X server, a container) nothing provides the runtime folder
 # that Qt expects; a private one for this run keeps it from warning.

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "support/Processes.h"
+
 // The real executable, started as a user starts it: it comes up, and a termination signal
 // ends it as closing its window does, with the exit status 0 and nothing reported.
 namespace {
@@ -51,7 +53,8 @@ TEST(Executable, QuitsOnATerminationSignalAsClosingItsWindowDoes) {
         ASSERT_TRUE(Catches(app.processId(), signal));
         // Standing, not ending by itself: its window is open and its loop waits.
         EXPECT_FALSE(app.waitForFinished(700));
-        ::kill(static_cast<pid_t>(app.processId()), signal);
+        ASSERT_TRUE(testproc::Signal(static_cast<pid_t>(app.processId()), signal))
+            << "ended before the signal";
         ASSERT_TRUE(app.waitForFinished(20000));
         EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(app.exitCode(), 0);

@@ -109,35 +109,55 @@ TEST(ApplicationFolder, NamesTheProgramInItsMessageBoxes) {
     fw::Runtime::SetApplication(app);
 }
 
-// What stands once the framework has initialised itself and after each step of start-up: each
-// step finished before the next, each doing its own part alone.
-TEST(StartUp, SetsUpTheTypeThenTheApplicationThenTheMainWindow) {
-    const auto standing = [] {
-        std::vector<std::string> what;
-        if (fw::FileTypeNamed("Audio") != nullptr) {
-            what.push_back("type Audio");
-        }
-        if (App::Current() != nullptr) {
-            what.push_back("App");
-        }
-        if (fw::Window::FindOpen<Main>() != nullptr) {
-            what.push_back("Main");
-        }
-        return what;
-    };
+// What of start-up stands: the file type Audio, the application object, the main window.
+std::vector<std::string> Standing() {
+    std::vector<std::string> what;
+    if (fw::FileTypeNamed("Audio") != nullptr) {
+        what.push_back("type Audio");
+    }
+    if (App::Current() != nullptr) {
+        what.push_back("App");
+    }
+    if (fw::Window::FindOpen<Main>() != nullptr) {
+        what.push_back("Main");
+    }
+    return what;
+}
+
+// Back to where the framework stands once it has initialised itself.
+void UndoStartUp() {
+    if (const auto window = fw::Window::FindOpen<Main>()) {
+        window->Close();
+    }
     FileTypes::pAudio.reset();
     fw::Runtime::SetApplication(nullptr);
-    std::vector<std::vector<std::string>> after = {standing()};
+}
+
+// Each step of start-up finished before the next, each doing its own part alone.
+TEST(StartUp, SetsUpTheTypeThenTheApplicationThenTheMainWindow) {
+    UndoStartUp();
+    std::vector<std::vector<std::string>> after = {Standing()};
     for (const StartupStep step : StartupSteps()) {
         step();
-        after.push_back(standing());
+        after.push_back(Standing());
     }
     EXPECT_EQ(after,
               (std::vector<std::vector<std::string>>{
                   {}, {"type Audio"}, {"type Audio", "App"}, {"type Audio", "App", "Main"}}));
+    if (const auto window = fw::Window::FindOpen<Main>()) {
+        window->Close();
+    }
+}
+
+// Start-up as main runs it leaves all of it standing, the window with the pictures that its
+// controls found through the application object.
+TEST(StartUp, AsMainRunsItLeavesTheTypeTheApplicationAndTheWindowStanding) {
+    UndoStartUp();
+    StartUp();
+    EXPECT_EQ(Standing(), (std::vector<std::string>{"type Audio", "App", "Main"}));
+    EXPECT_EQ(fw::TypeOfFileName("song.wav"), "Audio");
     const auto window = fw::Window::FindOpen<Main>();
     ASSERT_NE(window, nullptr);
-    // Its controls found their pictures through the application object.
     EXPECT_NE(window->TBPlay().Image(), nullptr);
     EXPECT_NE(window->TBConvert().Image(), nullptr);
     window->Close();

@@ -244,7 +244,9 @@ TEST_F(ConversionRun, TheStepStartsTheFirstReadyRowBelowThenAbove) {
         List().DeleteAllRows();
         QFile::remove(resources + "/calls");
         for (std::size_t r = 0; r < c.statuses.size(); ++r) {
-            AddRows({("r" + std::to_string(r) + ".wav").c_str()});
+            // Named first: GCC 12 at -O3 warns falsely on "literal" + a temporary.
+            const std::string number = std::to_string(r);
+            AddRows({("r" + number + ".wav").c_str()});
             List().SetCell(List().LastIndex(), column::kStatus, c.statuses[r]);
         }
         window->TBConvert().SetEnabled(false);

@@ -322,7 +322,8 @@ TEST_F(RealChain, EndingTheApplicationMidRunLeavesNothingRunning) {
         }
         if (c.signal != 0) {
             QThread::msleep(500);
-            ::kill(static_cast<pid_t>(app.processId()), c.signal);
+            ASSERT_TRUE(testproc::Signal(static_cast<pid_t>(app.processId()), c.signal))
+                << c.name << ": ended before the signal";
         }
         ASSERT_TRUE(app.waitForFinished(20000)) << c.name;
         if (c.signal != SIGKILL) {
@@ -366,7 +367,8 @@ TEST_F(RealChain, EndedWhileFfmpegWaitsForItsInputLeavesNothingWithinFiveSeconds
         }
         ASSERT_TRUE(waiting) << "ffmpeg never waited for its input";
 
-        ::kill(static_cast<pid_t>(app.processId()), signal);
+        ASSERT_TRUE(testproc::Signal(static_cast<pid_t>(app.processId()), signal))
+            << "ended before the signal";
         timer.restart();
         EXPECT_TRUE(app.waitForFinished(5000));
         if (signal == SIGTERM) {
@@ -381,7 +383,7 @@ TEST_F(RealChain, EndedWhileFfmpegWaitsForItsInputLeavesNothingWithinFiveSeconds
         EXPECT_EQ(Checksum(earlier), earlierSum);
         // Whatever failed above, the next case and the suite must not wait on what was left.
         for (int pid : ProcessesMentioning(source)) {
-            ::kill(pid, SIGKILL);
+            testproc::Signal(pid, SIGKILL);
         }
     }
 }

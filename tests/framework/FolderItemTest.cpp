@@ -326,8 +326,8 @@ TEST(FolderListingTest, EntriesComeInQDirsNameOrderAndFoldersMatchNoType) {
     }
 }
 
-// A large folder comes in QDir's order, with many names that share their first eight bytes (the
-// sort key) and the letters whose order differs between bytes and UTF-16 all through it.
+// A large folder comes in QDir's order, with many names that share a long beginning and the
+// letters whose order differs between bytes and UTF-16 all through it.
 TEST(FolderListingTest, ALargeFolderComesInQDirsNameOrder) {
     QTemporaryDir dir;
     const QStringList heads = {"Artist Name - Album - ", "artist name - album - ",   "Artist N",
@@ -369,8 +369,8 @@ TEST(FolderListingTest, NamesThatAreNotUtf8KeepTheirBytes) {
             names.push_back(std::string(lead) + next + ".mp3");
         }
     }
-    // Beyond the eight bytes that a sort key holds, after a first byte that ranks apart from
-    // its byte order and one that UTF-8 never uses: each run must come in its own order.
+    // Names that differ only after a long common beginning, which follows a first byte that
+    // ranks apart from its byte order or one that UTF-8 never uses: each run in its own order.
     for (const char* lead : {"\xEE", "\xFE"}) {
         for (int k = 10; k < 40; ++k) {
             names.push_back(std::string(lead) + "aaaaaaaa" + std::to_string(k) + ".mp3");

@@ -199,8 +199,8 @@ TEST_F(KeyboardOnX, TheServerTellsWhichKeyIsHeld) {
     }
 }
 
-// The keypad's Del/. key types a dot while NumLock is on and deletes while it is off; its press,
-// as it reached the application, tells which. Only a press that said Delete makes it one.
+// The keypad's Del/. key types a dot while NumLock is on and deletes while it is off: it is
+// Forward Delete while it is held with NumLock off, as the server knows, whoever heard its press.
 class KeypadOnX : public KeyboardOnX {
 protected:
     void SetUp() override {
@@ -253,32 +253,35 @@ TEST_F(KeypadOnX, IsForwardDeleteOnlyWhileItDeletes) {
     }
 }
 
-// Where a press or a release went to another window, only what was heard counts.
-TEST_F(KeypadOnX, GoesByThePressesHeard) {
-    xkeys::NumLock lock(presses, false);
-    ASSERT_TRUE(lock.Ok());
-
-    // Pressed as Delete, then let go and NumLock turned on elsewhere: its next press, a dot.
-    PressHeard(keypad);
-    ASSERT_TRUE(Keyboard::AsyncKeyDown(Keyboard::kForwardDelete));
-    LoseKeyboard();
-    ASSERT_TRUE(keypad.Release());
-    ASSERT_TRUE(xkeys::Tap("Num_Lock"));
-    TakeKeyboard();
-    PressHeard(keypad);
-    EXPECT_EQ(presses.lastKey, Qt::Key_Period);
-    EXPECT_FALSE(Keyboard::AsyncKeyDown(Keyboard::kForwardDelete));
-    ASSERT_TRUE(keypad.Release());
-
-    // Pressed elsewhere, it never said that it deletes, though it did the time before.
-    ASSERT_EQ(presses.Tap("Num_Lock"), Qt::Key_NumLock);
-    ASSERT_EQ(presses.Tap("KP_Delete"), Qt::Key_Delete);
-    LoseKeyboard();
-    ASSERT_TRUE(keypad.Press());
-    QTest::qWait(50);
-    EXPECT_FALSE(Keyboard::AsyncKeyDown(Keyboard::kForwardDelete));
-    ASSERT_TRUE(keypad.Release());
-    TakeKeyboard();
+// Whether the application or another window heard the press, and NumLock turned while the key
+// is held: the state of the moment answers.
+TEST_F(KeypadOnX, GoesByTheServerWhoeverHeardThePress) {
+    for (const bool heard : {true, false}) {
+        for (const bool numLock : {false, true}) {
+            SCOPED_TRACE(std::string(heard ? "heard" : "pressed elsewhere") +
+                         (numLock ? ", NumLock on" : ", NumLock off"));
+            xkeys::NumLock lock(presses, numLock);
+            ASSERT_TRUE(lock.Ok());
+            if (heard) {
+                PressHeard(keypad);
+            } else {
+                LoseKeyboard();
+                const int before = presses.count;
+                ASSERT_TRUE(keypad.Press());
+                QTest::qWait(50);
+                ASSERT_EQ(presses.count, before) << "the press reached the application";
+            }
+            EXPECT_EQ(Keyboard::AsyncKeyDown(Keyboard::kForwardDelete), !numLock);
+            ASSERT_TRUE(xkeys::Tap("Num_Lock"));
+            EXPECT_EQ(Keyboard::AsyncKeyDown(Keyboard::kForwardDelete), numLock);
+            ASSERT_TRUE(xkeys::Tap("Num_Lock"));
+            EXPECT_EQ(Keyboard::AsyncKeyDown(Keyboard::kForwardDelete), !numLock);
+            ASSERT_TRUE(keypad.Release());
+            EXPECT_FALSE(Keyboard::AsyncKeyDown(Keyboard::kForwardDelete));
+            // The guard reads NumLock through the keys that the widget hears.
+            TakeKeyboard();
+        }
+    }
 }
 
 TEST_F(KeyboardOnX, KeyEventsAloneHoldNoKey) {

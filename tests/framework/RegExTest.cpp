@@ -144,7 +144,9 @@ TEST(RegExTest, EachSearchUsesItsSearchersPatternOfTheMoment) {
 TEST(RegExTest, ManyPatternsInTurnEachFindTheirOwn) {
     std::vector<fw::RegEx> searchers(100);
     for (std::size_t i = 0; i < searchers.size(); ++i) {
-        searchers[i].SearchPattern = "n" + std::to_string(i) + "[a-z]";
+        // The number is named first: GCC 12 at -O3 warns falsely on "literal" + a temporary.
+        const std::string number = std::to_string(i);
+        searchers[i].SearchPattern = "n" + number + "[a-z]";
     }
     for (int round = 0; round < 3; ++round) {
         for (std::size_t i = 0; i < searchers.size(); ++i) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -10,8 +11,23 @@
 #include <string>
 #include <thread>
 
-// Processes as /proc shows them, for tests that check what is left running.
+// Processes as /proc shows them, for tests that check what is left running, and the one way
+// tests signal a process.
 namespace testproc {
+
+// Signals one process; false, with nothing sent, where there is none to signal. A pid of 0 or
+// below names a group: 0 the test's own, which a ctest run shares, and -1 every process that
+// may be signalled. QProcess::processId() gives 0 once the process has ended, and a failed
+// fork -1.
+inline bool Signal(pid_t pid, int signal) {
+    return pid > 0 && ::kill(pid, signal) == 0;
+}
+
+// Signals every process of the group that `leader` leads, never the test's own group.
+inline bool SignalGroup(pid_t leader, int signal) {
+    return leader > 1 && leader != ::getpgrp() && ::getpgid(leader) == leader &&
+           ::kill(-leader, signal) == 0;
+}
 
 // All of a /proc file already open, or nothing when it cannot be read: a process that ends
 // after its file was opened makes the read fail (ESRCH), and that means it is gone.

@@ -35,20 +35,8 @@ namespace fs = std::filesystem;
 using testproc::GoneWithin;
 using testproc::ReadStat;
 using testproc::Running;
-
-// Signals one process that a test started, or the process group that it leads. A pid that is
-// not such a process's is refused: kill() would take 0 or a negative pid for a whole group, and
-// -1 for every process there is.
-inline void Signal(pid_t pid, int signalNumber) {
-    if (pid > 1) {
-        ::kill(pid, signalNumber);
-    }
-}
-inline void SignalGroup(pid_t leader, int signalNumber) {
-    if (leader > 1) {
-        ::killpg(leader, signalNumber);
-    }
-}
+using testproc::Signal;
+using testproc::SignalGroup;
 
 class Process {
 public:

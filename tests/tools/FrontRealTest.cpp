@@ -473,11 +473,8 @@ TEST(RealFront, StoppedMidRunLeavesNoFfmpegNoPartAndTheEarlierOutput) {
             const pid_t ffmpeg = FfmpegOf(front.Pid(), 1s);
             ASSERT_GT(ffmpeg, 0);
             ASSERT_EQ(folder.Names().size(), 2 + kind.filesMeanwhile);
-            if (wholeGroup) {
-                SignalGroup(front.Pid(), SIGTERM);
-            } else {
-                Signal(front.Pid(), SIGTERM);
-            }
+            ASSERT_TRUE(wholeGroup ? SignalGroup(front.Pid(), SIGTERM)
+                                   : Signal(front.Pid(), SIGTERM));
             EXPECT_EQ(DeathSignal(front.Wait()), SIGTERM);
             EXPECT_FALSE(Running(ffmpeg));
             EXPECT_EQ(folder.Names(),
@@ -587,7 +584,7 @@ TEST(RealFront, StoppedWhileFfmpegWaitsForItsInputItEndsItAndLeavesNothing) {
         }
         ASSERT_TRUE(testproc::BlockedOpeningAFifo(ffmpeg));
         ASSERT_EQ(folder.Names().size(), 2 + kind.filesMeanwhile);
-        Signal(front.Pid(), SIGTERM);
+        ASSERT_TRUE(Signal(front.Pid(), SIGTERM));
         // Inside the 3 s after which the application's shell kills the whole chain.
         const bool ended = GoneWithin(front.Pid(), 3s);
         EXPECT_TRUE(ended);

@@ -1,4 +1,5 @@
-// The reading of /proc that the tests of what is left running depend on.
+// The reading of /proc that the tests of what is left running depend on, and the way they signal
+// a process.
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,7 @@ TEST(ProcStat, AProcessThatEndsBetweenOpenAndReadIsGone) {
     ASSERT_GT(pid, 0);
     const int fd = open(("/proc/" + std::to_string(pid) + "/stat").c_str(), O_RDONLY);
     ASSERT_GE(fd, 0);
-    kill(pid, SIGKILL);
+    ASSERT_TRUE(testproc::Signal(pid, SIGKILL));
     waitpid(pid, nullptr, 0);
     std::string text;
     EXPECT_FALSE(testproc::ReadProcFile(fd, text));
@@ -46,7 +47,7 @@ TEST(ProcStat, TellsRunningFromZombieAndGone) {
     ASSERT_TRUE(testproc::ReadStat(pid, state, parent));
     EXPECT_EQ(parent, getpid());
     EXPECT_TRUE(testproc::Running(pid));
-    kill(pid, SIGKILL);
+    ASSERT_TRUE(testproc::Signal(pid, SIGKILL));
     // Dead but not reaped.
     siginfo_t info{};
     waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT);
@@ -65,6 +66,32 @@ TEST(ProcStat, ReadsTheFieldsAfterANameWithSpacesAndParentheses) {
     EXPECT_EQ(parent, 7);
     EXPECT_FALSE(testproc::ParseStat("", state, parent));
     EXPECT_FALSE(testproc::ParseStat("42 (cut", state, parent));
+}
+
+volatile sig_atomic_t signalsCaught = 0;
+
+// An ended QProcess gives 0 as its pid and a failed fork -1: signalled, they would reach the
+// test's own process group, which a ctest run shares, or every process. The child that tries
+// leads a group of its own, so that whatever the guard lets through reaches it alone.
+TEST(ProcStat, SignalsNoGroupThroughAPidOfZeroOrBelowNorItsOwnGroup) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        setpgid(0, 0);
+        signal(SIGUSR1, [](int) { signalsCaught = signalsCaught + 1; });
+        const bool refused = !testproc::Signal(0, SIGUSR1) &&
+                             !testproc::Signal(-getpid(), SIGUSR1) &&
+                             !testproc::SignalGroup(getpid(), SIGUSR1) &&
+                             !testproc::SignalGroup(0, SIGUSR1) && signalsCaught == 0;
+        // A signal to the process itself arrives before kill() returns.
+        const bool sent = testproc::Signal(getpid(), SIGUSR1) && signalsCaught == 1;
+        _exit((refused ? 0 : 1) | (sent ? 0 : 2));
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status) & 1, 0) << "a group was signalled";
+    EXPECT_EQ(WEXITSTATUS(status) & 2, 0) << "the process itself was not signalled";
 }
 
 }  // namespace
