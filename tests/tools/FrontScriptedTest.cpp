@@ -432,22 +432,50 @@ TEST_P(ScriptedFront, EndsWithItsParentAndTakesFfmpegAlong) {
 // group was killed, as the application's shell does when the chain outstays its grace.
 TEST_P(ScriptedFront, KilledOutrightItLeavesNoFfmpegAndNoPart) {
     WriteFile(output, "old");
-    // An ffmpeg that ignores the stop signals: only SIGKILL ends it.
-    Process front(Front(), Args(), {{"TUNEMILL_SCENE=" + kIgnores}});
-    ASSERT_TRUE(front.ReadUntil("ready\n", 5s)) << front.out;
-    const pid_t ffmpeg = OnlyChildWithin(front.Pid(), 1s);
-    ASSERT_GT(ffmpeg, 0);
-    ASSERT_TRUE(Signal(front.Pid(), SIGKILL));
-    // Before reading the streams to their end, which a surviving ffmpeg would hold open.
-    EXPECT_TRUE(GoneWithin(ffmpeg, 5s));
-    EXPECT_EQ(DeathSignal(front.Wait()), SIGKILL);
-    EXPECT_EQ(Contents(output), "old");
-    std::vector<std::string> left = Left();
-    if (!GetParam().unnamed) {
-        // What no one is left to remove where the file system has no unnamed files.
-        ASSERT_EQ(left.size(), 3u);
-        EXPECT_EQ(left[0].front(), '.');
-        left.erase(left.begin());
+    for (bool wholeGroup : {false, true}) {
+        SCOPED_TRACE(wholeGroup ? "the process group" : "the front");
+        // An ffmpeg that ignores the stop signals: only SIGKILL ends it.
+        Process front(Front(), Args(), {.env = {"TUNEMILL_SCENE=" + kIgnores}, .ownGroup = true});
+        ASSERT_TRUE(front.ReadUntil("ready\n", 5s)) << front.out;
+        const pid_t ffmpeg = FfmpegOf(front.Pid(), 1s);
+        ASSERT_GT(ffmpeg, 0);
+        const std::vector<pid_t> sweepers = SweepersOf(front.Pid());
+        ASSERT_EQ(sweepers.size(), GetParam().unnamed ? 0u : 1u);
+        ASSERT_EQ(Left().size(), GetParam().unnamed ? 2u : 3u);
+        ASSERT_TRUE(wholeGroup ? SignalGroup(front.Pid(), SIGKILL)
+                               : Signal(front.Pid(), SIGKILL));
+        // Before reading the streams to their end, which a surviving ffmpeg would hold open.
+        EXPECT_TRUE(GoneWithin(ffmpeg, 5s));
+        EXPECT_EQ(DeathSignal(front.Wait()), SIGKILL);
+        for (const pid_t sweeper : sweepers) {
+            EXPECT_TRUE(GoneWithin(sweeper, 5s));
+        }
+        EXPECT_EQ(Left(), (std::vector<std::string>{"in put-128k.mp3", "in put.wav"}));
+        EXPECT_EQ(Contents(output), "old");
+    }
+}
+
+// However the front ends by itself, its sweeper ends with it and has not touched the output.
+TEST_P(ScriptedFront, LeavesNoSweeperBehindAndItUndoesNothing) {
+    struct Case {
+        const char* name;
+        std::string scene;
+        int exitCode;
+        const char* left;
+    };
+    const std::vector<Case> cases = {
+        {"kept", kOutput + "printf new > \"$o\"", 0, "new"},
+        {"discarded", kOutput + "printf half > \"$o\"; exit 1", 1, "old"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(output, "old");
+        Process front(Front(), Args(), {.env = {"TUNEMILL_SCENE=" + c.scene}, .ownGroup = true});
+        EXPECT_EQ(ExitCode(front.Wait()), c.exitCode);
+        // Whatever it started has ended by the time it has.
+        EXPECT_TRUE(ProcessesMentioning(input).empty());
+        EXPECT_EQ(Left(), (std::vector<std::string>{"in put-128k.mp3", "in put.wav"}));
+        EXPECT_EQ(Contents(output), c.left);
     }
 }
 
