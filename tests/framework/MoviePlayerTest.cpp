@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 
 #include <memory>
 #include <string>
@@ -199,6 +200,16 @@ TEST_F(MoviePlayerTest, OnlyAReadableFileOpensAsAMovie) {
     const std::string fifo = Path("a fifo.wav");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     EXPECT_EQ(fw::FolderItem(fifo).OpenAsMovie(), nullptr);
+    // A regular file that nobody may read, root included, whatever the suite runs as: the
+    // kernel's write-only settings are such files.
+    const std::string writeOnly = "/proc/sys/vm/drop_caches";
+    struct stat info {};
+    ASSERT_EQ(::stat(writeOnly.c_str(), &info), 0);
+    ASSERT_TRUE(S_ISREG(info.st_mode));
+    const int opened = ::open(writeOnly.c_str(), O_RDONLY);
+    ASSERT_LT(opened, 0) << "this process may read " << writeOnly;
+    EXPECT_EQ(errno, EACCES);
+    EXPECT_EQ(fw::FolderItem(writeOnly).OpenAsMovie(), nullptr);
     const std::string wav = Tone("x y.wav", 0.1);
     EXPECT_EQ(fw::FolderItem(wav).OpenAsMovie()->Path(), wav);
     // A nil movie empties the player; playing it then does nothing.
