@@ -27,6 +27,9 @@ namespace {
 constexpr int kOpenGraceMs = 4000;
 constexpr int kOpenAttempts = 3;
 
+QMutex reportHoldMutex;
+MoviePlayer::ReportHold reportHold;
+
 }  // namespace
 
 // Made at the first movie, so that a window whose player never plays never starts the media
@@ -202,10 +205,22 @@ struct MoviePlayer::Engine {
     // From a session's thread: runs `work` on the engine's thread, if the engine is still there.
     template <class F>
     static void Send(const std::shared_ptr<Link>& link, F work) {
-        QMutexLocker lock(&link->mutex);
-        if (Engine* e = link->engine) {
-            QMetaObject::invokeMethod(
-                &e->context, [e, work = std::move(work)] { work(*e); }, Qt::QueuedConnection);
+        auto send = [link, work = std::move(work)] {
+            QMutexLocker lock(&link->mutex);
+            if (Engine* e = link->engine) {
+                QMetaObject::invokeMethod(
+                    &e->context, [e, work] { work(*e); }, Qt::QueuedConnection);
+            }
+        };
+        ReportHold hold;
+        {
+            QMutexLocker lock(&reportHoldMutex);
+            hold = reportHold;
+        }
+        if (hold) {
+            hold(std::move(send));
+        } else {
+            send();
         }
     }
 
@@ -289,6 +304,11 @@ MoviePlayer::BackendReport MoviePlayer::Backend() const {
         answered->release();
     });
     return answered->tryAcquire(1, 5000) ? *report : BackendReport{};
+}
+
+void MoviePlayer::HoldBackendReports(ReportHold hold) {
+    QMutexLocker lock(&reportHoldMutex);
+    reportHold = std::move(hold);
 }
 
 void MoviePlayer::SetSpeaker(bool on) {

@@ -4,13 +4,15 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMediaPlayer>
+#include <QMutex>
 #include <QTemporaryDir>
 
+#include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <cerrno>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -242,6 +244,38 @@ TEST_F(MoviePlayerTest, TheSpeakerMutesAndUnmutesWhatPlays) {
         EXPECT_EQ(player->Speaker(), on);
     }
     player->Stop();
+}
+
+// A backend that reports after its player has gone reaches nothing of the player: its reports
+// are held while it opens and plays, and sent only once the player has been destroyed.
+TEST_F(MoviePlayerTest, ABackendThatReportsAfterItsPlayerHasGoneReachesNothing) {
+    QMutex mutex;
+    std::vector<std::function<void()>> held;
+    const auto heldCount = [&] {
+        QMutexLocker lock(&mutex);
+        return held.size();
+    };
+    fw::MoviePlayer::HoldBackendReports([&](std::function<void()> send) {
+        QMutexLocker lock(&mutex);
+        held.push_back(std::move(send));
+    });
+    PlayFile(Tone("tone.wav", 5.0));
+    // Opened, then playing.
+    ASSERT_TRUE(testutil::WaitUntil([&] { return heldCount() >= 2; }, 10000)) << heldCount();
+    EXPECT_TRUE(events.empty()) << "a held report arrived";
+
+    player.reset();
+    std::vector<std::function<void()>> late;
+    {
+        QMutexLocker lock(&mutex);
+        late.swap(held);
+    }
+    for (const auto& send : late) {
+        send();
+    }
+    testutil::RunFor(300);
+    fw::MoviePlayer::HoldBackendReports({});
+    EXPECT_TRUE(events.empty());
 }
 
 // A movie whose backend never opens it holds up neither the window nor the next movie. A FIFO
