@@ -183,13 +183,14 @@ struct MoviePlayer::Engine {
     }
 
     // Raises Play or Stop from the event loop when what the player does differs from what was
-    // last raised.
+    // last raised. A backend says it plays some time after it was asked to, maybe after a Stop
+    // that followed at once: once Stop has been asked for, its playing is no longer news.
     void Report(bool playing, unsigned from) {
         QMetaObject::invokeMethod(
             &context, [this, playing, from] { Raise(playing, from); }, Qt::QueuedConnection);
     }
     void Raise(bool playing, unsigned from) {
-        if (from != generation || playing == raisedPlay) {
+        if (from != generation || playing == raisedPlay || (playing && !playWanted)) {
             return;
         }
         raisedPlay = playing;

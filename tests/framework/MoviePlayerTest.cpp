@@ -246,36 +246,68 @@ TEST_F(MoviePlayerTest, TheSpeakerMutesAndUnmutesWhatPlays) {
     player->Stop();
 }
 
+// While it lives, what backends report to their players waits here until the test sends it.
+class HeldReports {
+public:
+    HeldReports() {
+        fw::MoviePlayer::HoldBackendReports([this](std::function<void()> send) {
+            QMutexLocker lock(&mutex_);
+            held_.push_back(std::move(send));
+        });
+    }
+    ~HeldReports() { fw::MoviePlayer::HoldBackendReports({}); }
+
+    bool WaitFor(std::size_t count) {
+        return testutil::WaitUntil(
+            [&] {
+                QMutexLocker lock(&mutex_);
+                return held_.size() >= count;
+            },
+            10000);
+    }
+    // Sends what has been held, in the order it came, and lets the event loop deliver it.
+    void Send() {
+        std::vector<std::function<void()>> sending;
+        {
+            QMutexLocker lock(&mutex_);
+            sending.swap(held_);
+        }
+        for (const auto& send : sending) {
+            send();
+        }
+        testutil::RunFor(300);
+    }
+
+private:
+    QMutex mutex_;
+    std::vector<std::function<void()>> held_;
+};
+
 // A backend that reports after its player has gone reaches nothing of the player: its reports
 // are held while it opens and plays, and sent only once the player has been destroyed.
 TEST_F(MoviePlayerTest, ABackendThatReportsAfterItsPlayerHasGoneReachesNothing) {
-    QMutex mutex;
-    std::vector<std::function<void()>> held;
-    const auto heldCount = [&] {
-        QMutexLocker lock(&mutex);
-        return held.size();
-    };
-    fw::MoviePlayer::HoldBackendReports([&](std::function<void()> send) {
-        QMutexLocker lock(&mutex);
-        held.push_back(std::move(send));
-    });
+    HeldReports reports;
     PlayFile(Tone("tone.wav", 5.0));
-    // Opened, then playing.
-    ASSERT_TRUE(testutil::WaitUntil([&] { return heldCount() >= 2; }, 10000)) << heldCount();
+    ASSERT_TRUE(reports.WaitFor(2)) << "opened, then playing";
     EXPECT_TRUE(events.empty()) << "a held report arrived";
-
     player.reset();
-    std::vector<std::function<void()>> late;
-    {
-        QMutexLocker lock(&mutex);
-        late.swap(held);
-    }
-    for (const auto& send : late) {
-        send();
-    }
-    testutil::RunFor(300);
-    fw::MoviePlayer::HoldBackendReports({});
+    reports.Send();
     EXPECT_TRUE(events.empty());
+}
+
+// The backend reports that it plays only after it has been asked to, so a Stop pressed at once
+// after Play comes before it: the player that has raised Stop does not then raise Play.
+TEST_F(MoviePlayerTest, AfterStopALateReportOfPlayingRaisesNothing) {
+    PlayFile(Tone("tone.wav", 5.0));
+    ASSERT_TRUE(WaitForEvents(1, 10000));
+    HeldReports reports;
+    player->Stop();
+    player->Play();
+    ASSERT_TRUE(reports.WaitFor(2)) << "stopped, then playing again";
+    player->Stop();
+    reports.Send();
+    reports.Send();
+    EXPECT_EQ(events, (Events{"Play", "Stop"}));
 }
 
 // A movie whose backend never opens it holds up neither the window nor the next movie. A FIFO
