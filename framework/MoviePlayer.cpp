@@ -12,6 +12,8 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <malloc.h>
+
 #include <optional>
 #include <vector>
 
@@ -270,6 +272,14 @@ struct MoviePlayer::Engine {
 };
 
 MoviePlayer::MoviePlayer() {
+    // The C library gives threads allocator arenas of their own, up to eight a core, and an
+    // arena keeps most of what was freed in it. Every movie starts threads (its backend's here
+    // and the media pipeline's streaming threads) that take up one arena or another and leave
+    // in it what the movie had allocated, so a dozen arenas each came to hold a movie's worth:
+    // the process held 10 MB more after a hundred plays and kept growing by a few MB a
+    // thousand. With one arena for every thread what a movie frees serves the next. Set before
+    // the first movie starts a thread.
+    mallopt(M_ARENA_MAX, 1);
     DeclareEvent<void(MoviePlayer&)>("Stop", "(  )");
     DeclareEvent<void(MoviePlayer&)>("Play", "(  )");
 }
