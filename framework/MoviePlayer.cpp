@@ -12,6 +12,8 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <malloc.h>
+
 #include <optional>
 #include <vector>
 
@@ -26,6 +28,9 @@ namespace {
 // described below, and how often a movie is then opened afresh on a new backend.
 constexpr int kOpenGraceMs = 4000;
 constexpr int kOpenAttempts = 3;
+
+QMutex reportHoldMutex;
+MoviePlayer::ReportHold reportHold;
 
 }  // namespace
 
@@ -180,13 +185,14 @@ struct MoviePlayer::Engine {
     }
 
     // Raises Play or Stop from the event loop when what the player does differs from what was
-    // last raised.
+    // last raised. A backend says it plays some time after it was asked to, maybe after a Stop
+    // that followed at once: once Stop has been asked for, its playing is no longer news.
     void Report(bool playing, unsigned from) {
         QMetaObject::invokeMethod(
             &context, [this, playing, from] { Raise(playing, from); }, Qt::QueuedConnection);
     }
     void Raise(bool playing, unsigned from) {
-        if (from != generation || playing == raisedPlay) {
+        if (from != generation || playing == raisedPlay || (playing && !playWanted)) {
             return;
         }
         raisedPlay = playing;
@@ -202,10 +208,22 @@ struct MoviePlayer::Engine {
     // From a session's thread: runs `work` on the engine's thread, if the engine is still there.
     template <class F>
     static void Send(const std::shared_ptr<Link>& link, F work) {
-        QMutexLocker lock(&link->mutex);
-        if (Engine* e = link->engine) {
-            QMetaObject::invokeMethod(
-                &e->context, [e, work = std::move(work)] { work(*e); }, Qt::QueuedConnection);
+        auto send = [link, work = std::move(work)] {
+            QMutexLocker lock(&link->mutex);
+            if (Engine* e = link->engine) {
+                QMetaObject::invokeMethod(
+                    &e->context, [e, work] { work(*e); }, Qt::QueuedConnection);
+            }
+        };
+        ReportHold hold;
+        {
+            QMutexLocker lock(&reportHoldMutex);
+            hold = reportHold;
+        }
+        if (hold) {
+            hold(std::move(send));
+        } else {
+            send();
         }
     }
 
@@ -254,6 +272,14 @@ struct MoviePlayer::Engine {
 };
 
 MoviePlayer::MoviePlayer() {
+    // The C library gives threads allocator arenas of their own, up to eight a core, and an
+    // arena keeps most of what was freed in it. Every movie starts threads (its backend's here
+    // and the media pipeline's streaming threads) that take up one arena or another and leave
+    // in it what the movie had allocated, so a dozen arenas each came to hold a movie's worth:
+    // the process held 10 MB more after a hundred plays and kept growing by a few MB a
+    // thousand. With one arena for every thread what a movie frees serves the next. Set before
+    // the first movie starts a thread.
+    mallopt(M_ARENA_MAX, 1);
     DeclareEvent<void(MoviePlayer&)>("Stop", "(  )");
     DeclareEvent<void(MoviePlayer&)>("Play", "(  )");
 }
@@ -289,6 +315,11 @@ MoviePlayer::BackendReport MoviePlayer::Backend() const {
         answered->release();
     });
     return answered->tryAcquire(1, 5000) ? *report : BackendReport{};
+}
+
+void MoviePlayer::HoldBackendReports(ReportHold hold) {
+    QMutexLocker lock(&reportHoldMutex);
+    reportHold = std::move(hold);
 }
 
 void MoviePlayer::SetSpeaker(bool on) {

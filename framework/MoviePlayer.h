@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "framework/RectControl.h"
@@ -39,6 +40,12 @@ public:
         float volume = 0;
     };
     BackendReport Backend() const;
+
+    // For tests: while set, each report that a backend sends to its player (opened, playing,
+    // stopped, failed) is handed to `hold` on the backend's thread instead of being sent; the
+    // report goes when its `send` is called, on any thread, even after the player has gone.
+    using ReportHold = std::function<void(std::function<void()> send)>;
+    static void HoldBackendReports(ReportHold hold);
 
 protected:
     QWidget* CreateWidget(QWidget* parent) override;

@@ -4,12 +4,15 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMediaPlayer>
+#include <QMutex>
 #include <QTemporaryDir>
 
+#include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -199,6 +202,16 @@ TEST_F(MoviePlayerTest, OnlyAReadableFileOpensAsAMovie) {
     const std::string fifo = Path("a fifo.wav");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     EXPECT_EQ(fw::FolderItem(fifo).OpenAsMovie(), nullptr);
+    // A regular file that nobody may read, root included, whatever the suite runs as: the
+    // kernel's write-only settings are such files.
+    const std::string writeOnly = "/proc/sys/vm/drop_caches";
+    struct stat info {};
+    ASSERT_EQ(::stat(writeOnly.c_str(), &info), 0);
+    ASSERT_TRUE(S_ISREG(info.st_mode));
+    const int opened = ::open(writeOnly.c_str(), O_RDONLY);
+    ASSERT_LT(opened, 0) << "this process may read " << writeOnly;
+    EXPECT_EQ(errno, EACCES);
+    EXPECT_EQ(fw::FolderItem(writeOnly).OpenAsMovie(), nullptr);
     const std::string wav = Tone("x y.wav", 0.1);
     EXPECT_EQ(fw::FolderItem(wav).OpenAsMovie()->Path(), wav);
     // A nil movie empties the player; playing it then does nothing.
@@ -231,6 +244,70 @@ TEST_F(MoviePlayerTest, TheSpeakerMutesAndUnmutesWhatPlays) {
         EXPECT_EQ(player->Speaker(), on);
     }
     player->Stop();
+}
+
+// While it lives, what backends report to their players waits here until the test sends it.
+class HeldReports {
+public:
+    HeldReports() {
+        fw::MoviePlayer::HoldBackendReports([this](std::function<void()> send) {
+            QMutexLocker lock(&mutex_);
+            held_.push_back(std::move(send));
+        });
+    }
+    ~HeldReports() { fw::MoviePlayer::HoldBackendReports({}); }
+
+    bool WaitFor(std::size_t count) {
+        return testutil::WaitUntil(
+            [&] {
+                QMutexLocker lock(&mutex_);
+                return held_.size() >= count;
+            },
+            10000);
+    }
+    // Sends what has been held, in the order it came, and lets the event loop deliver it.
+    void Send() {
+        std::vector<std::function<void()>> sending;
+        {
+            QMutexLocker lock(&mutex_);
+            sending.swap(held_);
+        }
+        for (const auto& send : sending) {
+            send();
+        }
+        testutil::RunFor(300);
+    }
+
+private:
+    QMutex mutex_;
+    std::vector<std::function<void()>> held_;
+};
+
+// A backend that reports after its player has gone reaches nothing of the player: its reports
+// are held while it opens and plays, and sent only once the player has been destroyed.
+TEST_F(MoviePlayerTest, ABackendThatReportsAfterItsPlayerHasGoneReachesNothing) {
+    HeldReports reports;
+    PlayFile(Tone("tone.wav", 5.0));
+    ASSERT_TRUE(reports.WaitFor(2)) << "opened, then playing";
+    EXPECT_TRUE(events.empty()) << "a held report arrived";
+    player.reset();
+    reports.Send();
+    EXPECT_TRUE(events.empty());
+}
+
+// The backend reports that it plays only after it has been asked to, so a Stop pressed at once
+// after Play comes before it: the player that has raised Stop does not then raise Play.
+TEST_F(MoviePlayerTest, AfterStopALateReportOfPlayingRaisesNothing) {
+    PlayFile(Tone("tone.wav", 5.0));
+    ASSERT_TRUE(WaitForEvents(1, 10000));
+    HeldReports reports;
+    player->Stop();
+    player->Play();
+    ASSERT_TRUE(reports.WaitFor(2)) << "stopped, then playing again";
+    player->Stop();
+    reports.Send();
+    reports.Send();
+    EXPECT_EQ(events, (Events{"Play", "Stop"}));
 }
 
 // A movie whose backend never opens it holds up neither the window nor the next movie. A FIFO
