@@ -442,8 +442,7 @@ TEST_P(ScriptedFront, KilledOutrightItLeavesNoFfmpegAndNoPart) {
         const std::vector<pid_t> sweepers = SweepersOf(front.Pid());
         ASSERT_EQ(sweepers.size(), GetParam().unnamed ? 0u : 1u);
         ASSERT_EQ(Left().size(), GetParam().unnamed ? 2u : 3u);
-        ASSERT_TRUE(wholeGroup ? SignalGroup(front.Pid(), SIGKILL)
-                               : Signal(front.Pid(), SIGKILL));
+        ASSERT_TRUE(wholeGroup ? SignalGroup(front.Pid(), SIGKILL) : Signal(front.Pid(), SIGKILL));
         // Before reading the streams to their end, which a surviving ffmpeg would hold open.
         EXPECT_TRUE(GoneWithin(ffmpeg, 5s));
         EXPECT_EQ(DeathSignal(front.Wait()), SIGKILL);
