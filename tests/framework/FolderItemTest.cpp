@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 
 #include <memory>
 #include <random>
@@ -258,6 +259,40 @@ TEST_F(FileTypeTest, TypeOfAFileIsItsRegisteredType) {
             MakeFile(c.name);
         }
         EXPECT_EQ(fw::FolderItem(Root() + "/" + c.name).Type(), c.type);
+    }
+}
+
+// A link is what it reaches: a listed link to a song is found, has the song's length and plays.
+TEST_F(FileTypeTest, ALinkIsTheFileOrFolderItReaches) {
+    {
+        QFile song(QString::fromStdString(MakeFile("song.wav")));
+        ASSERT_TRUE(song.open(QIODevice::WriteOnly));
+        song.write(QByteArray(1234, 'x'));
+    }
+    MakeFolder("folder");
+    ASSERT_TRUE(QFile::link("song.wav", dir.filePath("to song.wav")));
+    ASSERT_TRUE(QFile::link("folder", dir.filePath("to folder.wav")));
+    ASSERT_TRUE(QFile::link("nowhere.wav", dir.filePath("to nothing.wav")));
+    struct Case {
+        const char* name;
+        bool exists;
+        bool directory;
+        std::int64_t length;
+        const char* type;
+    };
+    const std::vector<Case> cases = {
+        {"to song.wav", true, false, 1234, "Audio"},
+        {"to folder.wav", true, true, 0, ""},
+        {"to nothing.wav", false, false, 0, "Audio"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fw::FolderItem item(Root() + "/" + c.name);
+        EXPECT_EQ(item.Exists(), c.exists);
+        EXPECT_EQ(item.Directory(), c.directory);
+        EXPECT_EQ(item.Length(), c.length);
+        EXPECT_EQ(item.Type(), c.type);
+        EXPECT_EQ(item.OpenAsMovie() != nullptr, c.length > 0);
     }
 }
 
