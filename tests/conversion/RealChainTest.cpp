@@ -101,6 +101,78 @@ void StartConverting(QProcess& app, const QString& source,
     app.start(TUNEMILL_CONVERTING_APP, {source});
 }
 
+// The length in seconds that ffprobe reads from the file's header, or -1.
+double Seconds(const QString& path) {
+    QByteArray out;
+    if (!RunQuietly(
+            "ffprobe",
+            {"-v", "error", "-show_entries", "format=duration", "-of", "default=nw=1:nk=1", path},
+            &out)) {
+        return -1;
+    }
+    bool ok = false;
+    const double seconds = out.toDouble(&ok);
+    return ok ? seconds : -1;
+}
+
+// A small exFAT image mounted through FUSE, as a USB stick is often formatted: a file system that
+// ignores letter case. Mounting takes root, a loop device and FUSE; where one is missing, nothing
+// is mounted and Reason says why.
+class ExfatMount {
+public:
+    explicit ExfatMount(const QString& folder)
+        : image_(folder + "/stick.img"), path_(folder + "/stick") {
+        if (::geteuid() != 0) {
+            reason_ = "mounting takes root";
+            return;
+        }
+        QFile image(image_);
+        if (!image.open(QIODevice::WriteOnly) || !image.resize(32 << 20)) {
+            reason_ = "no room for an image";
+            return;
+        }
+        image.close();
+        QByteArray device;
+        if (!QDir().mkpath(path_) || !RunQuietly("mkfs.exfat", {image_})) {
+            reason_ = "mkfs.exfat (exfatprogs) failed or is missing";
+            return;
+        }
+        if (!RunQuietly("losetup", {"--find", "--show", image_}, &device)) {
+            reason_ = "no loop device";
+            return;
+        }
+        device_ = QString::fromUtf8(device);
+        if (!RunQuietly("mount.exfat-fuse", {device_, path_})) {
+            reason_ = "mount.exfat-fuse (exfat-fuse) failed or is missing";
+            return;
+        }
+        mounted_ = true;
+    }
+    ~ExfatMount() {
+        // The last process of a run may still hold the mount for a moment.
+        for (int k = 0; mounted_ && k < 50; ++k) {
+            mounted_ = !RunQuietly("fusermount", {"-u", path_});
+            QThread::msleep(mounted_ ? 100 : 0);
+        }
+        if (mounted_) {
+            RunQuietly("fusermount", {"-u", "-z", path_});
+        }
+        if (!device_.isEmpty()) {
+            RunQuietly("losetup", {"-d", device_});
+        }
+    }
+    bool Mounted() const { return mounted_; }
+    const QString& Path() const { return path_; }
+    const std::string& Reason() const { return reason_; }
+
+private:
+    QString image_;
+    QString path_;
+    QString device_;
+    bool mounted_ = false;
+    std::string reason_;
+};
+
 class RealChain : public MainFixture {
 protected:
     void SetUp() override {
@@ -384,6 +456,81 @@ TEST_F(RealChain, EndedWhileFfmpegWaitsForItsInputLeavesNothingWithinFiveSeconds
             ::kill(pid, SIGKILL);
         }
     }
+}
+
+// Regression: the clash checks compared texts, so through a folder's link one source wrote over
+// another's MP3 and over a listed one while every row read "Complete".
+TEST_F(RealChain, OneFolderByTwoPathsKeepsAnMp3ForEachSourceAndEveryListedFile) {
+    ASSERT_TRUE(QDir().mkpath(Path("real")));
+    ASSERT_TRUE(QFile::link(Path("real"), Path("link")));
+    ASSERT_TRUE(testutil::MakeTone(Path("real/song.wav"), 1));
+    ASSERT_TRUE(testutil::MakeTone(Path("real/song.ogg"), 2));
+    ASSERT_TRUE(testutil::MakeTone(Path("real/old.wav"), 1));
+    ASSERT_TRUE(testutil::MakeTone(Path("real/old-128k.mp3"), 3));
+    // A listed link to a song converts the song it reaches.
+    ASSERT_TRUE(QFile::link("song.wav", Path("real/linked.wav")));
+    std::map<std::string, QByteArray> sums;
+    for (const char* n : {"real/song.wav", "real/song.ogg", "real/old.wav", "real/old-128k.mp3"}) {
+        sums[n] = Checksum(Path(n));
+    }
+    for (const char* n : {"real/song.wav", "link/song.ogg", "link/old-128k.mp3", "real/old.wav",
+                          "link/linked.wav"}) {
+        window->AddAudioRow(std::make_shared<fw::FolderItem>(Path(n).toStdString()));
+    }
+    List().SetCell(2, column::kStatus, "Complete");  // the listed MP3 is not converted itself
+
+    window->TBConvert_Action(window->TBConvert());
+    ASSERT_TRUE(WaitForRunEnd());
+    for (int r : {0, 1, 3, 4}) {
+        EXPECT_EQ(List().Cell(r, column::kStatus), "Complete") << r;
+    }
+    // Each MP3 has its own source's length.
+    const std::vector<std::pair<const char*, double>> mp3s = {{"real/song-128k.mp3", 1},
+                                                              {"real/song.ogg-128k.mp3", 2},
+                                                              {"real/old.wav-128k.mp3", 1},
+                                                              {"real/linked-128k.mp3", 1}};
+    for (const auto& [name, seconds] : mp3s) {
+        EXPECT_EQ(BitRate(Path(name)), "codec_name=mp3\nbit_rate=128000") << name;
+        EXPECT_NEAR(Seconds(Path(name)), seconds, 0.3) << name;
+    }
+    for (const auto& [name, sum] : sums) {
+        EXPECT_EQ(Checksum(Path(name)), sum) << "changed: " << name;
+    }
+    EXPECT_EQ(FilesIn(Path("real")),
+              (std::set<std::string>{"song.wav", "song.ogg", "old.wav", "old-128k.mp3",
+                                     "linked.wav", "song-128k.mp3", "song.ogg-128k.mp3",
+                                     "old.wav-128k.mp3", "linked-128k.mp3"}));
+    EXPECT_EQ(QFile::symLinkTarget(Path("real/linked.wav")), Path("real/song.wav"));
+}
+
+// Regression: on an exFAT stick Summer.wav and SUMMER.ogg both wrote one MP3 (the system finds
+// Summer-128k.mp3 by the name SUMMER-128k.mp3), and both rows read "Complete".
+TEST_F(RealChain, TwoSourcesOnAFileSystemThatIgnoresLetterCaseEachKeepAnMp3) {
+    ExfatMount stick(dir.path());
+    if (!stick.Mounted()) {
+        GTEST_SKIP() << "no exFAT mount: " << stick.Reason();
+    }
+    const QString root = stick.Path();
+    ASSERT_TRUE(testutil::MakeTone(root + "/Summer.wav", 1));
+    ASSERT_TRUE(testutil::MakeTone(root + "/SUMMER.ogg", 2));
+    ASSERT_TRUE(QFile::exists(root + "/summer.WAV")) << "the file system does not ignore case";
+    const QByteArray wav = Checksum(root + "/Summer.wav");
+    const QByteArray ogg = Checksum(root + "/SUMMER.ogg");
+    for (const char* n : {"/Summer.wav", "/SUMMER.ogg"}) {
+        window->AddAudioRow(std::make_shared<fw::FolderItem>((root + n).toStdString()));
+    }
+    window->TBConvert_Action(window->TBConvert());
+    ASSERT_TRUE(WaitForRunEnd());
+    EXPECT_EQ(List().Cell(0, column::kStatus), "Complete");
+    EXPECT_EQ(List().Cell(1, column::kStatus), "Complete");
+    EXPECT_EQ(BitRate(root + "/Summer-128k.mp3"), "codec_name=mp3\nbit_rate=128000");
+    EXPECT_NEAR(Seconds(root + "/Summer-128k.mp3"), 1, 0.3);
+    EXPECT_EQ(BitRate(root + "/SUMMER.ogg-128k.mp3"), "codec_name=mp3\nbit_rate=128000");
+    EXPECT_NEAR(Seconds(root + "/SUMMER.ogg-128k.mp3"), 2, 0.3);
+    EXPECT_EQ(Checksum(root + "/Summer.wav"), wav);
+    EXPECT_EQ(Checksum(root + "/SUMMER.ogg"), ogg);
+    EXPECT_EQ(FilesIn(root), (std::set<std::string>{"Summer.wav", "SUMMER.ogg", "Summer-128k.mp3",
+                                                    "SUMMER.ogg-128k.mp3"}));
 }
 
 }  // namespace
