@@ -69,10 +69,10 @@ bool Main::OutputTaken(std::string_view folder, std::string_view name, const std
 }
 
 bool Main::ListsFile(const fw::FileIdentity& file) {
-    // The identities are those that the files had when their rows were added; each row that
-    // one leads to is asked again, so that a row removed since, or one whose file was replaced
-    // by another (whose inode the system may give to a new file), takes no name. Row numbers
-    // are never given out again, so a number no row holds is gone for good.
+    // The identities are those that the files had when their rows were added, so each row found
+    // by one is asked again: a row whose path now reaches another file (its own moved or
+    // deleted, its inode perhaps a new file's since) no longer holds this one. Row numbers are
+    // never given out again, so a number that no row holds is gone for good.
     CustomCellListbox& list = AlternatingList1();
     const auto [first, last] = listedFiles.equal_range(file);
     for (auto entry = first; entry != last;) {
