@@ -74,17 +74,21 @@ bool Main::ListsFile(const fw::FileIdentity& file) {
     // deleted, its inode perhaps a new file's since) no longer holds this one. Row numbers are
     // never given out again, so a number that no row holds is gone for good.
     CustomCellListbox& list = AlternatingList1();
-    const auto [first, last] = listedFiles.equal_range(file);
-    for (auto entry = first; entry != last;) {
-        const fw::Int32 row = list.FindRow(6, fw::Str(entry->second));
+    for (std::size_t k = 0; k < listedFiles.size();) {
+        if (listedFiles[k].file != file) {
+            ++k;
+            continue;
+        }
+        const fw::Int32 row = list.FindRow(6, fw::Str(listedFiles[k].number));
         if (row < 0) {
-            entry = listedFiles.erase(entry);
+            listedFiles[k] = listedFiles.back();
+            listedFiles.pop_back();
             continue;
         }
         if (fw::IdentityOf(InputPathOf(row)) == file) {
             return true;
         }
-        ++entry;
+        ++k;
     }
     return false;
 }

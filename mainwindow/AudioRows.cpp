@@ -1,4 +1,3 @@
-#include "framework/FileIdentity.h"
 #include "framework/FolderItem.h"
 #include "framework/RegEx.h"
 #include "framework/Strings.h"
@@ -40,8 +39,8 @@ void Main::AddAudioRow(const std::shared_ptr<fw::FolderItem>& f) {
     AlternatingList1().SetCell(AlternatingList1().LastIndex(), 7, "Ready");
     // Known from now on, so that a conversion can tell this file by any path without asking
     // after every row.
-    if (const auto file = fw::IdentityOf(f->NativePath())) {
-        listedFiles.emplace(*file, audioIndex);
+    if (const auto file = f->Identity()) {
+        listedFiles.push_back({*file, audioIndex});
     }
 }
 

@@ -68,9 +68,15 @@ public:
     std::unordered_map<fw::FileIdentity, std::string> cWrittenAt;
     // And by their paths in lower case, for a file system that ignores letter case.
     std::unordered_multimap<std::string, std::string> cWrittenFolded;
-    // The number of each row whose file existed when it was added, by that file; a row removed
-    // since keeps its entry until a look finds it gone.
-    std::unordered_multimap<fw::FileIdentity, fw::Int32> listedFiles;
+    // The file of each row whose file existed when it was added, with the row's number; a row
+    // removed since keeps its entry until a look finds it gone. Looked through from end to end
+    // only when an output's name reaches a file, which costs less than a hash table's node for
+    // each row of a large folder as it is added.
+    struct ListedFile {
+        fw::FileIdentity file;
+        fw::Int32 number = 0;
+    };
+    std::vector<ListedFile> listedFiles;
 
     // The window's events.
     void Layout() override;
