@@ -15,9 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "framework/FileIdentity.h"
 #include "framework/FileType.h"
 #include "framework/FolderItem.h"
 #include "framework/Strings.h"
+#include "support/ExfatMount.h"
 #include "support/RawNames.h"
 
 namespace {
@@ -358,6 +360,40 @@ TEST(FolderListingTest, EntriesComeInQDirsNameOrderAndFoldersMatchNoType) {
         const bool folderEntry = folders.contains(QString::fromStdString(item->Name()));
         EXPECT_EQ(item->Type(), folderEntry ? "" : "audio") << item->Name();
         EXPECT_EQ(item->Parent()->NativePath(), dir.path().toStdString());
+    }
+}
+
+// The files of a listing are known as the folder names them, where it names them as the files
+// themselves say; a file system in user space names none so, and each file is then asked.
+TEST(FolderListingTest, EntriesKnowTheFilesTheyReach) {
+    QTemporaryDir dir;
+    testutil::ExfatMount stick(dir.path());
+    QStringList folders = {dir.filePath("plain")};
+    ASSERT_TRUE(QDir().mkpath(folders[0]));
+    if (stick.Mounted()) {
+        folders.push_back(stick.Path());
+    }
+    for (const QString& folder : folders) {
+        SCOPED_TRACE(folder.toStdString());
+        for (const char* name : {"a.wav", "b.wav"}) {
+            QFile f(folder + "/" + name);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(name);
+        }
+        ASSERT_TRUE(QDir().mkpath(folder + "/sub.wav"));
+        // exFAT has no links.
+        QFile::link("a.wav", folder + "/to a.wav");
+        const auto listed = std::make_shared<fw::FolderItem>(folder.toStdString());
+        ASSERT_GE(listed->Count(), 3);
+        for (fw::Int32 i = 1; i <= listed->Count(); ++i) {
+            const auto item = listed->Item(i);
+            EXPECT_EQ(item->Identity(), fw::IdentityOf(item->NativePath())) << item->Name();
+            EXPECT_TRUE(item->Identity().has_value()) << item->Name();
+        }
+        EXPECT_NE(listed->Item(1)->Identity(), listed->Item(2)->Identity());
+    }
+    if (!stick.Mounted()) {
+        GTEST_SKIP() << "a plain folder only; no exFAT mount: " << stick.Reason();
     }
 }
 
