@@ -654,9 +654,10 @@ TEST_F(ConversionRun, ANameIsTakenByTheFileItReachesWhateverThePathsText) {
         }
         return std::string("(not listed)");
     };
-    for (const char* source : {"real/a.wav", "real/a.ogg", "real/c.wav", "real/d.wav", "real/f.wav",
-                               "real/g.wav", "real/k.wav", "real/m.wav", "real/h.wav",
-                               "other/h.wav", "real/i.wav", "real/i.ogg", "real/b.wav"}) {
+    for (const char* source :
+         {"real/a.wav", "real/a.ogg", "real/c.wav", "real/d.wav", "real/f.wav", "real/g.wav",
+          "real/k.wav", "real/m.wav", "real/n.wav", "real/o.wav", "real/h.wav", "other/h.wav",
+          "real/i.wav", "real/i.ogg", "real/b.wav"}) {
         WriteBytes(PathOf(source), QByteArray("source ") + source);
     }
     for (const char* earlier :
@@ -677,6 +678,10 @@ TEST_F(ConversionRun, ANameIsTakenByTheFileItReachesWhateverThePathsText) {
     // A link at the output's name that reaches the listed source.
     ASSERT_TRUE(QFile::link("d.wav", dir.filePath("real/d-128k.mp3")));
     list("real/d.wav");
+    // A link at the output's name that will reach another source's MP3 once that is made.
+    list("real/o.wav");
+    ASSERT_TRUE(QFile::link("o-128k.mp3", dir.filePath("real/n-128k.mp3")));
+    list("real/n.wav");
     // A row that is gone no longer holds its file, by whatever path it was listed.
     list("link/f-128k.mp3");
     List().RemoveRow(List().LastIndex());
@@ -713,6 +718,7 @@ TEST_F(ConversionRun, ANameIsTakenByTheFileItReachesWhateverThePathsText) {
         {"real/b-128k.mp3", "earlier"},          {"real/b.wav-128k.mp3", "mp3 of b.wav"},
         {"real/c-128k.mp3", "mp3 of c.wav"},     {"real/d.wav", "source real/d.wav"},
         {"real/d.wav-128k.mp3", "mp3 of d.wav"}, {"real/f-128k.mp3", "mp3 of f.wav"},
+        {"real/o-128k.mp3", "mp3 of o.wav"},     {"real/n.wav-128k.mp3", "mp3 of n.wav"},
         {"real/g-128k.mp3", "mp3 of g.wav"},     {"real/g old.mp3", "new g old"},
         {"real/k-128k.mp3", "replaced k"},       {"real/k.wav-128k.mp3", "mp3 of k.wav"},
         {"real/m-128k.mp3", "mp3 of m.wav"},     {"real/h-128k.mp3", "mp3 of h.wav"},
@@ -729,9 +735,10 @@ TEST_F(ConversionRun, ANameIsTakenByTheFileItReachesWhateverThePathsText) {
     }
     EXPECT_EQ(QFile::symLinkTarget(QString::fromStdString(PathOf("real/d-128k.mp3"))),
               dir.filePath("real/d.wav"));
-    for (const char* name : {"real/a.wav", "link/a.ogg", "real/b.wav", "real/c.wav", "link/c.wav",
-                             "real/d.wav", "real/f.wav", "real/g.wav", "real/k.wav", "real/m.wav",
-                             "real/h.wav", "other/h.wav", "real/i.ogg"}) {
+    for (const char* name :
+         {"real/a.wav", "link/a.ogg", "real/b.wav", "real/c.wav", "link/c.wav", "real/d.wav",
+          "real/f.wav", "real/g.wav", "real/k.wav", "real/m.wav", "real/n.wav", "real/o.wav",
+          "real/h.wav", "other/h.wav", "real/i.ogg"}) {
         EXPECT_EQ(statusOf(name), "Complete") << name;
     }
     EXPECT_EQ(statusOf("real/i.wav"), "Failed");
