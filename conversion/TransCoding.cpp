@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <string_view>
 
 #include "app/App.h"
@@ -64,8 +63,14 @@ bool Main::OutputTaken(std::string_view folder, std::string_view name, const std
         return false;
     }
     // The row's own text still counts where its file was replaced since it was added.
-    return ListNames(AlternatingList1(), folder, name) || ListsFile(*file) ||
-           WrittenFromAnother(path, *file, input);
+    if (ListNames(AlternatingList1(), folder, name) || ListsFile(*file) ||
+        WrittenFromAnother(path, *file, input)) {
+        return true;
+    }
+    // Where the file system found the file by the name in another letter case, rows and
+    // outputs know it by the folder's own name for it.
+    const std::string stored = fw::StoredName(std::string(folder), std::string(name));
+    return stored != name && OutputTaken(folder, stored, input);
 }
 
 bool Main::ListsFile(const fw::FileIdentity& file) {
@@ -105,17 +110,10 @@ bool Main::WrittenFromAnother(const std::string& path, const fw::FileIdentity& f
     if (cWrittenFrom.count(path) != 0) {
         return another(path);
     }
-    // An output that this path reaches by another text: by its inode, asked again since a file
-    // that is gone leaves its inode to a new one; or by its name in another letter case, where
-    // the file system folds case and gives each name an inode of its own.
-    if (const auto at = cWrittenAt.find(file);
-        at != cWrittenAt.end() && fw::IdentityOf(at->second) == file && another(at->second)) {
-        return true;
-    }
-    const auto [first, last] = cWrittenFolded.equal_range(fw::Lowercase(path));
-    return std::any_of(first, last, [&](const auto& folded) {
-        return fw::LookAlike(path, folded.second) && another(folded.second);
-    });
+    // An output that this path reaches by another text, by its inode: asked again, since a file
+    // that is gone leaves its inode to a new one.
+    const auto at = cWrittenAt.find(file);
+    return at != cWrittenAt.end() && fw::IdentityOf(at->second) == file && another(at->second);
 }
 
 std::string Main::InputPathOf(fw::Int32 row) const {

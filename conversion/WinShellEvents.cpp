@@ -48,9 +48,6 @@ void Main::WinShell_Completed(fw::Shell& sender) {
                            output.Length() > 0;
     if (succeeded) {
         const std::string source = InputPathOf(cAudioIndex);
-        if (cWrittenFrom.count(cOutputPath) == 0) {
-            cWrittenFolded.emplace(fw::Lowercase(cOutputPath), cOutputPath);
-        }
         cWrittenFrom[cOutputPath] = {source, fw::IdentityOf(source)};
         if (const auto file = fw::IdentityOf(cOutputPath)) {
             cWrittenAt[*file] = cOutputPath;

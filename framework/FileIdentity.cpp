@@ -1,6 +1,10 @@
 #include "framework/FileIdentity.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
+
+#include "framework/Strings.h"
 
 namespace fw {
 
@@ -13,12 +17,27 @@ std::optional<FileIdentity> IdentityOf(const std::string& path) {
                         static_cast<std::uint64_t>(info.st_ino)};
 }
 
-bool LookAlike(const std::string& a, const std::string& b) {
-    struct stat x {};
-    struct stat y {};
-    return stat(a.c_str(), &x) == 0 && stat(b.c_str(), &y) == 0 && x.st_dev == y.st_dev &&
-           (x.st_mode & S_IFMT) == (y.st_mode & S_IFMT) && x.st_size == y.st_size &&
-           x.st_mtim.tv_sec == y.st_mtim.tv_sec && x.st_mtim.tv_nsec == y.st_mtim.tv_nsec;
+std::string StoredName(const std::string& folder, const std::string& name) {
+    // The magic number of every FUSE mount; other file systems give a file one inode.
+    constexpr decltype(statfs::f_type) kFuse = 0x65735546;
+    struct statfs system {};
+    if (statfs(folder.c_str(), &system) != 0 || system.f_type != kFuse) {
+        return name;
+    }
+    std::string stored = name;
+    if (DIR* dir = opendir(folder.c_str())) {
+        while (const dirent* e = readdir(dir)) {
+            if (e->d_name == name) {
+                stored = name;
+                break;
+            }
+            if (stored == name && EqualsIgnoringCase(e->d_name, name)) {
+                stored = e->d_name;
+            }
+        }
+        closedir(dir);
+    }
+    return stored;
 }
 
 }  // namespace fw

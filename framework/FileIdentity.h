@@ -22,11 +22,11 @@ struct FileIdentity {
 // the path's own bytes, so a name that is not UTF-8 is found too.
 std::optional<FileIdentity> IdentityOf(const std::string& path);
 
-// Whether two paths reach files that look the same from outside now: both exist, on one device,
-// of one type, size and last modification. A file system in user space may give each name of
-// a file an inode of its own (exFAT through FUSE does, for names that differ in letter case),
-// so identities miss that; two distinct files look alike only by rare chance.
-bool LookAlike(const std::string& a, const std::string& b);
+// The name under which the folder holds the file that the name reaches there. A file system in
+// user space (exFAT through FUSE) finds a file by a name in any letter case but gives each name
+// it is asked by an inode of its own, so there the folder's own name is what tells one file;
+// elsewhere, and where the folder holds the name as it is, the name itself.
+std::string StoredName(const std::string& folder, const std::string& name);
 
 }  // namespace fw
 

@@ -66,8 +66,6 @@ public:
     // The same outputs by the file each one was when it was written, to find one that another
     // path reaches.
     std::unordered_map<fw::FileIdentity, std::string> cWrittenAt;
-    // And by their paths in lower case, for a file system that ignores letter case.
-    std::unordered_multimap<std::string, std::string> cWrittenFolded;
     // The file of each row whose file existed when it was added, with the row's number; a row
     // removed since keeps its entry until a look finds it gone. Looked through from end to end
     // only when an output's name reaches a file, which costs less than a hash table's node for
