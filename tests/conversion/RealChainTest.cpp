@@ -437,8 +437,9 @@ TEST_F(RealChain, OneFolderByTwoPathsKeepsAnMp3ForEachSourceAndEveryListedFile) 
 }
 
 // Regression: on an exFAT stick Summer.wav and SUMMER.ogg both wrote one MP3 (the system finds
-// Summer-128k.mp3 by the name SUMMER-128k.mp3), and both rows read "Complete".
-TEST_F(RealChain, TwoSourcesOnAFileSystemThatIgnoresLetterCaseEachKeepAnMp3) {
+// Summer-128k.mp3 by the name SUMMER-128k.mp3), and both rows read "Complete"; a listed
+// autumn-128k.mp3 was written over by the MP3 of Autumn.wav.
+TEST_F(RealChain, SourcesOnAFileSystemThatIgnoresLetterCaseKeepTheirMp3sAndListedFiles) {
     testutil::ExfatMount stick(dir.path());
     if (!stick.Mounted()) {
         GTEST_SKIP() << "no exFAT mount: " << stick.Reason();
@@ -446,24 +447,30 @@ TEST_F(RealChain, TwoSourcesOnAFileSystemThatIgnoresLetterCaseEachKeepAnMp3) {
     const QString root = stick.Path();
     ASSERT_TRUE(testutil::MakeTone(root + "/Summer.wav", 1));
     ASSERT_TRUE(testutil::MakeTone(root + "/SUMMER.ogg", 2));
+    ASSERT_TRUE(testutil::MakeTone(root + "/Autumn.wav", 1));
+    ASSERT_TRUE(testutil::MakeTone(root + "/autumn-128k.mp3", 3));
     ASSERT_TRUE(QFile::exists(root + "/summer.WAV")) << "the file system does not ignore case";
-    const QByteArray wav = Checksum(root + "/Summer.wav");
-    const QByteArray ogg = Checksum(root + "/SUMMER.ogg");
-    for (const char* n : {"/Summer.wav", "/SUMMER.ogg"}) {
+    std::map<QString, QByteArray> sums;
+    for (const char* n : {"/Summer.wav", "/SUMMER.ogg", "/Autumn.wav", "/autumn-128k.mp3"}) {
+        sums[n] = Checksum(root + n);
         window->AddAudioRow(std::make_shared<fw::FolderItem>((root + n).toStdString()));
     }
+    List().SetCell(3, column::kStatus, "Complete");  // the listed MP3 is not converted itself
     window->TBConvert_Action(window->TBConvert());
     ASSERT_TRUE(WaitForRunEnd());
-    EXPECT_EQ(List().Cell(0, column::kStatus), "Complete");
-    EXPECT_EQ(List().Cell(1, column::kStatus), "Complete");
-    EXPECT_EQ(BitRate(root + "/Summer-128k.mp3"), "codec_name=mp3\nbit_rate=128000");
-    EXPECT_NEAR(Seconds(root + "/Summer-128k.mp3"), 1, 0.3);
-    EXPECT_EQ(BitRate(root + "/SUMMER.ogg-128k.mp3"), "codec_name=mp3\nbit_rate=128000");
-    EXPECT_NEAR(Seconds(root + "/SUMMER.ogg-128k.mp3"), 2, 0.3);
-    EXPECT_EQ(Checksum(root + "/Summer.wav"), wav);
-    EXPECT_EQ(Checksum(root + "/SUMMER.ogg"), ogg);
-    EXPECT_EQ(FilesIn(root), (std::set<std::string>{"Summer.wav", "SUMMER.ogg", "Summer-128k.mp3",
-                                                    "SUMMER.ogg-128k.mp3"}));
+    const std::vector<std::pair<const char*, double>> mp3s = {
+        {"/Summer-128k.mp3", 1}, {"/SUMMER.ogg-128k.mp3", 2}, {"/Autumn.wav-128k.mp3", 1}};
+    for (int r = 0; r < 3; ++r) {
+        EXPECT_EQ(List().Cell(r, column::kStatus), "Complete") << r;
+        EXPECT_EQ(BitRate(root + mp3s[r].first), "codec_name=mp3\nbit_rate=128000") << r;
+        EXPECT_NEAR(Seconds(root + mp3s[r].first), mp3s[r].second, 0.3) << r;
+    }
+    for (const auto& [name, sum] : sums) {
+        EXPECT_EQ(Checksum(root + name), sum) << "changed: " << name.toStdString();
+    }
+    EXPECT_EQ(FilesIn(root), (std::set<std::string>{"Summer.wav", "SUMMER.ogg", "Autumn.wav",
+                                                    "autumn-128k.mp3", "Summer-128k.mp3",
+                                                    "SUMMER.ogg-128k.mp3", "Autumn.wav-128k.mp3"}));
 }
 
 }  // namespace

@@ -9,8 +9,11 @@
 #include <unistd.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "framework/FileIdentity.h"
+#include "support/ExfatMount.h"
 
 namespace {
 
@@ -22,14 +25,6 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << relative;
         f.write(bytes);
     }
-    // Gives the file the modification time of another, as a copy that keeps it does.
-    void SameTimeAs(const char* relative, const char* model) {
-        struct stat info {};
-        ASSERT_EQ(stat(Path(model).c_str(), &info), 0);
-        const timespec times[2] = {info.st_atim, info.st_mtim};
-        ASSERT_EQ(utimensat(AT_FDCWD, Path(relative).c_str(), times, 0), 0);
-    }
-
     QTemporaryDir dir;
 };
 
@@ -60,22 +55,33 @@ TEST_F(FileIdentityTest, PathsOfOneFileShareItsIdentityThroughLinks) {
     EXPECT_NE(fw::IdentityOf(Path("real/song.wav")), fw::IdentityOf(Path("hard.wav")));
 }
 
-TEST_F(FileIdentityTest, FilesLookAlikeByTheirDeviceTypeSizeAndTime) {
-    Write("a.wav", "same size");
-    Write("b.wav", "same size");
-    Write("c.wav", "other size");
-    ASSERT_TRUE(QFile::link("a.wav", dir.filePath("link.wav")));
-    SameTimeAs("b.wav", "a.wav");
-    SameTimeAs("c.wav", "a.wav");
-    EXPECT_TRUE(fw::LookAlike(Path("a.wav"), Path("link.wav")));
-    EXPECT_TRUE(fw::LookAlike(Path("a.wav"), Path("b.wav"))) << "only a chance makes them differ";
-    EXPECT_FALSE(fw::LookAlike(Path("a.wav"), Path("c.wav")));
-    EXPECT_FALSE(fw::LookAlike(Path("a.wav"), Path("missing.wav")));
-    EXPECT_FALSE(fw::LookAlike(Path("missing.wav"), Path("missing.wav")));
-    // Written a moment apart, files of one size differ by their time.
-    const struct timespec earlier[2] = {{1000, 0}, {1000, 0}};
-    ASSERT_EQ(utimensat(AT_FDCWD, Path("b.wav").c_str(), earlier, 0), 0);
-    EXPECT_FALSE(fw::LookAlike(Path("a.wav"), Path("b.wav")));
+// Where a file system finds a file by a name in any letter case, the folder's own name for it;
+// elsewhere the name as it is.
+TEST_F(FileIdentityTest, TheStoredNameIsTheFoldersOwn) {
+    testutil::ExfatMount stick(dir.path());
+    ASSERT_TRUE(QDir(dir.path()).mkpath("plain"));
+    Write("plain/Summer.wav", "plain");
+    EXPECT_EQ(fw::StoredName(Path("plain"), "Summer.wav"), "Summer.wav");
+    EXPECT_EQ(fw::StoredName(Path("plain"), "SUMMER.wav"), "SUMMER.wav");
+    EXPECT_EQ(fw::StoredName(Path("missing"), "Summer.wav"), "Summer.wav");
+    if (!stick.Mounted()) {
+        GTEST_SKIP() << "a plain folder only; no exFAT mount: " << stick.Reason();
+    }
+    const std::string root = stick.Path().toStdString();
+    for (const char* name : {"Summer.wav", "summer.WAV-128k.mp3", "Été.wav"}) {
+        QFile f(stick.Path() + "/" + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << name;
+    }
+    const std::vector<std::pair<const char*, const char*>> cases = {
+        {"Summer.wav", "Summer.wav"},
+        {"SUMMER.WAV", "Summer.wav"},
+        {"SUMMER.wav-128k.MP3", "summer.WAV-128k.mp3"},
+        {"éTÉ.wav", "Été.wav"},
+        {"Autumn.wav", "Autumn.wav"},
+    };
+    for (const auto& [asked, stored] : cases) {
+        EXPECT_EQ(fw::StoredName(root, asked), stored) << asked;
+    }
 }
 
 }  // namespace
