@@ -5,9 +5,12 @@
 // row is sorted away again and again, so that each event must find it by its number; and
 // Convert's handler, which looks through the list for a file of its output's name. With
 // "scale N samename" every other row bears the name of the second output, in other folders, the
-// most that this look can find.
+// most that this look can find. With "earlier" (also after "samename") both outputs exist
+// before the run, as when a folder is converted again: each name an output may take is then
+// looked into, not only named.
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -92,12 +95,19 @@ bool MakeWav(const QString& path, int seconds, int frequency) {
     return ffmpeg.waitForFinished(-1) && ffmpeg.exitCode() == 0;
 }
 
-int Scale(int rows, bool sameName) {
+int Scale(int rows, bool sameName, bool earlier) {
     QTemporaryDir dir;
     const QString one = dir.filePath("the one.wav");
     const QString two = dir.filePath("the two.wav");
     MakeWav(one, 120, 440);
     MakeWav(two, 5, 660);
+    for (const char* output : {"the one-128k.mp3", "the two-128k.mp3"}) {
+        QFile file(dir.filePath(output));
+        if (earlier && !(file.open(QIODevice::WriteOnly) && file.write("earlier") > 0)) {
+            std::fprintf(stderr, "could not write %s\n", output);
+            return 1;
+        }
+    }
     auto window = WindowWithRows(rows);
     auto& list = window->AlternatingList1();
     for (int r = 0; r < list.ListCount(); ++r) {
@@ -118,8 +128,9 @@ int Scale(int rows, bool sameName) {
     };
     HandlerTimes times;
     ThroughTheApplication(*window, times, sortAway);
-    std::printf("%d rows%s, the converting row sorted away before every event:\n", rows,
-                sameName ? ", all of the second output's name" : "");
+    std::printf("%d rows%s%s, the converting row sorted away before every event:\n", rows,
+                sameName ? ", all of the second output's name" : "",
+                earlier ? ", both outputs there before" : "");
     std::printf(
         "Convert's handler %.3f ms, longest output event %.3f ms over %d events, "
         "end event %.3f ms (goal < 10 ms)\n",
@@ -133,8 +144,11 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "scale") {
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
         BenchApp app(argc, argv);
-        return Scale(argc > 2 ? std::atoi(argv[2]) : 100000,
-                     argc > 3 && std::string(argv[3]) == "samename");
+        const auto flag = [&](const char* name) {
+            return std::any_of(argv + std::min(argc, 3), argv + argc,
+                               [&](const char* arg) { return std::string(arg) == name; });
+        };
+        return Scale(argc > 2 ? std::atoi(argv[2]) : 100000, flag("samename"), flag("earlier"));
     }
     const int files = argc > 1 ? std::atoi(argv[1]) : 10;
     const int seconds = argc > 2 ? std::atoi(argv[2]) : 60;

@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "conversion/CommandLine.h"
 #include "conversion/OutputPath.h"
+#include "framework/FileIdentity.h"
 #include "framework/FolderItem.h"
 #include "framework/Int32Math.h"
 #include "framework/Shell.h"
@@ -51,6 +52,70 @@ bool ListNames(const CustomCellListbox& list, std::string_view folder, std::stri
 
 }  // namespace
 
+bool Main::OutputTaken(std::string_view folder, std::string_view name, const std::string& input) {
+    // What is taken is a file, as the file system tells it, not a text: a file system that
+    // ignores letter case, or a folder reached through a link, gives one file many texts. A
+    // name that reaches no file yet harms nothing, and that one look is all that most outputs
+    // cost.
+    const std::string path = std::string(folder).append("/").append(name);
+    const auto file = fw::IdentityOf(path);
+    if (!file) {
+        return false;
+    }
+    // The row's own text still counts where its file was replaced since it was added.
+    if (ListNames(AlternatingList1(), folder, name) || ListsFile(*file) ||
+        WrittenFromAnother(path, *file, input)) {
+        return true;
+    }
+    // Where the file system found the file by the name in another letter case, rows and
+    // outputs know it by the folder's own name for it.
+    const std::string stored = fw::StoredName(std::string(folder), std::string(name));
+    return stored != name && OutputTaken(folder, stored, input);
+}
+
+bool Main::ListsFile(const fw::FileIdentity& file) {
+    // The identities are those that the files had when their rows were added, so each row found
+    // by one is asked again: a row whose path now reaches another file (its own moved or
+    // deleted, its inode perhaps a new file's since) no longer holds this one. Row numbers are
+    // never given out again, so a number that no row holds is gone for good.
+    CustomCellListbox& list = AlternatingList1();
+    for (std::size_t k = 0; k < listedFiles.size();) {
+        if (listedFiles[k].file != file) {
+            ++k;
+            continue;
+        }
+        const fw::Int32 row = list.FindRow(6, fw::Str(listedFiles[k].number));
+        if (row < 0) {
+            listedFiles[k] = listedFiles.back();
+            listedFiles.pop_back();
+            continue;
+        }
+        if (fw::IdentityOf(InputPathOf(row)) == file) {
+            return true;
+        }
+        ++k;
+    }
+    return false;
+}
+
+bool Main::WrittenFromAnother(const std::string& path, const fw::FileIdentity& file,
+                              const std::string& input) const {
+    // The same source by another path replaces its own output; its identity is asked for only
+    // when an output of another text is found.
+    const auto another = [&](const std::string& output) {
+        const WrittenOutput& made = cWrittenFrom.at(output);
+        return made.source != input &&
+               (!made.sourceFile || fw::IdentityOf(input) != made.sourceFile);
+    };
+    if (cWrittenFrom.count(path) != 0) {
+        return another(path);
+    }
+    // An output that this path reaches by another text, by its inode: asked again, since a file
+    // that is gone leaves its inode to a new one.
+    const auto at = cWrittenAt.find(file);
+    return at != cWrittenAt.end() && fw::IdentityOf(at->second) == file && another(at->second);
+}
+
 std::string Main::InputPathOf(fw::Int32 row) const {
     return AlternatingList1().Cell(row, 2) + "/" + AlternatingList1().Cell(row, 0);
 }
@@ -92,12 +157,7 @@ void Main::TransCoding(fw::Int32 i) {
         const fw::Int32 rate = bitrate[static_cast<std::size_t>(slot)];
         const auto output =
             OutputPath(input, rate, [&](std::string_view folder, std::string_view name) {
-                if (ListNames(list, folder, name)) {
-                    return true;
-                }
-                const auto written =
-                    cWrittenFrom.find(std::string(folder).append("/").append(name));
-                return written != cWrittenFrom.end() && written->second != input;
+                return OutputTaken(folder, name, input);
             });
         if (!output) {
             // Both names an output may take are taken; neither is written, and the run goes on

@@ -1,4 +1,5 @@
 #include "conversion/FfmpegOutput.h"
+#include "framework/FileIdentity.h"
 #include "framework/FolderItem.h"
 #include "framework/Int32Math.h"
 #include "framework/Shell.h"
@@ -46,7 +47,11 @@ void Main::WinShell_Completed(fw::Shell& sender) {
     const bool succeeded = sender.ExitedNormally() && sender.ErrorCode() == 0 && output.Exists() &&
                            output.Length() > 0;
     if (succeeded) {
-        cWrittenFrom[cOutputPath] = InputPathOf(cAudioIndex);
+        const std::string source = InputPathOf(cAudioIndex);
+        cWrittenFrom[cOutputPath] = {source, fw::IdentityOf(source)};
+        if (const auto file = fw::IdentityOf(cOutputPath)) {
+            cWrittenAt[*file] = cOutputPath;
+        }
         fw::VariantCast<CustomListboxCell>(AlternatingList1().CellTag(cAudioIndex, 4))
             ->setValue(100);
     }

@@ -1,6 +1,7 @@
 #include "framework/FolderItem.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -72,6 +73,10 @@ bool FolderItem::Directory() const {
     return info && S_ISDIR(info->st_mode);
 }
 
+std::optional<FileIdentity> FolderItem::Identity() const {
+    return listedIdentity_ ? listedIdentity_ : IdentityOf(path_);
+}
+
 std::shared_ptr<FolderItem> FolderItem::Child(const std::string& name) const {
     return std::make_shared<FolderItem>(path_ == "/" ? "/" + name : path_ + "/" + name);
 }
@@ -112,6 +117,12 @@ void FolderItem::List() const {
     Listing listing;
     if (DIR* dir = opendir(path_.c_str())) {
         const int fd = dirfd(dir);
+        // The inodes that a folder names are those its files have on most file systems, but
+        // not on all (one in user space may name none): the first regular file tells, at the
+        // cost of one look, and where they differ each item is asked afresh.
+        struct stat folder {};
+        bool inodesTold = fstat(fd, &folder) == 0;
+        bool inodesChecked = false;
         while (const dirent* e = readdir(dir)) {
             const std::string_view name(e->d_name);
             if (name == "." || name == "..") {
@@ -123,12 +134,24 @@ void FolderItem::List() const {
                 struct stat info {};
                 directory = fstatat(fd, e->d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
             }
+            const bool regular = e->d_type == DT_REG;
+            if (regular && !inodesChecked) {
+                struct stat info {};
+                inodesTold = inodesTold &&
+                             fstatat(fd, e->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+                             info.st_dev == folder.st_dev && info.st_ino == e->d_ino;
+                inodesChecked = true;
+            }
             // The name's own bytes, whatever their encoding, so that its path opens the file.
             listing.entries.push_back({static_cast<std::uint32_t>(listing.names.size()),
-                                       static_cast<std::uint32_t>(name.size()), directory});
+                                       static_cast<std::uint32_t>(name.size()), directory,
+                                       regular ? static_cast<std::uint64_t>(e->d_ino) : 0});
             listing.names.append(name);
         }
         closedir(dir);
+        if (inodesTold) {
+            listing.device = static_cast<std::uint64_t>(folder.st_dev);
+        }
     }
     std::sort(listing.entries.begin(), listing.entries.end(),
               [&listing](const Entry& a, const Entry& b) {
@@ -156,6 +179,9 @@ std::shared_ptr<FolderItem> FolderItem::Item(Int32 index) const {
     path.append(path_ == "/" ? "" : path_).append("/").append(name);
     auto item = std::make_shared<FolderItem>(std::move(path));
     item->listedAsDirectory_ = entry.directory;
+    if (listing_->device && entry.inode != 0) {
+        item->listedIdentity_ = FileIdentity{*listing_->device, entry.inode};
+    }
     // The entries of one folder share it as their parent, when it is held by reference.
     item->listedIn_ = std::static_pointer_cast<const FolderItem>(weak_from_this().lock());
     return item;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/Core.h"
+#include "framework/FileIdentity.h"
 
 namespace fw {
 
@@ -29,6 +30,9 @@ public:
     // The size of the file in bytes; 0 for a folder or an item that does not exist.
     std::int64_t Length() const;
     bool Directory() const;
+    // The file the item reaches: as the folder's listing found it, where the item came from
+    // one, else asked afresh.
+    std::optional<FileIdentity> Identity() const;
     // The entry of that name, whether or not it exists.
     std::shared_ptr<FolderItem> Child(const std::string& name) const;
     // The number of entries directly in the folder, read afresh; Item reads from that listing.
@@ -48,10 +52,14 @@ private:
         std::uint32_t at = 0;
         std::uint32_t length = 0;
         bool directory = false;
+        // The inode that the folder names for a regular file, or 0.
+        std::uint64_t inode = 0;
     };
     struct Listing {
         std::string names;
         std::vector<Entry> entries;
+        // The folder's device, where its entries' inodes are those the files have.
+        std::optional<std::uint64_t> device;
         std::string_view Name(const Entry& e) const {
             return std::string_view(names).substr(e.at, e.length);
         }
@@ -64,6 +72,7 @@ private:
     std::shared_ptr<const FolderItem> listedIn_;
     // What the listing of the parent said, when the item came from it; read afresh otherwise.
     std::optional<bool> listedAsDirectory_;
+    std::optional<FileIdentity> listedIdentity_;
 };
 
 // The item for a path: type 1 is the shell form (a backslash and a space for a space), any

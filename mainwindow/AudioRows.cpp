@@ -37,6 +37,11 @@ void Main::AddAudioRow(const std::shared_ptr<fw::FolderItem>& f) {
     }
     AlternatingList1().SetCell(AlternatingList1().LastIndex(), 6, fw::Str(audioIndex));
     AlternatingList1().SetCell(AlternatingList1().LastIndex(), 7, "Ready");
+    // Known from now on, so that a conversion can tell this file by any path without asking
+    // after every row.
+    if (const auto file = f->Identity()) {
+        listedFiles.push_back({*file, audioIndex});
+    }
 }
 
 void Main::RefreshCellIndex(fw::Int32 n) {

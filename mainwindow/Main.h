@@ -1,10 +1,13 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "framework/FileIdentity.h"
 #include "framework/Window.h"
 
 class CustomCellListbox;
@@ -53,9 +56,25 @@ public:
     std::vector<fw::Int32> bitrate;
     // The file that the running conversion writes, to tell at its end whether it succeeded.
     std::string cOutputPath;
-    // Each output that a conversion has made since the program started, with the path of its
+    // Each output that a conversion has made since the program started, by its path, with its
     // source: no other source may write over it.
-    std::unordered_map<std::string, std::string> cWrittenFrom;
+    struct WrittenOutput {
+        std::string source;
+        std::optional<fw::FileIdentity> sourceFile;
+    };
+    std::unordered_map<std::string, WrittenOutput> cWrittenFrom;
+    // The same outputs by the file each one was when it was written, to find one that another
+    // path reaches.
+    std::unordered_map<fw::FileIdentity, std::string> cWrittenAt;
+    // The file of each row whose file existed when it was added, with the row's number; a row
+    // removed since keeps its entry until a look finds it gone. Looked through from end to end
+    // only when an output's name reaches a file, which costs less than a hash table's node for
+    // each row of a large folder as it is added.
+    struct ListedFile {
+        fw::FileIdentity file;
+        fw::Int32 number = 0;
+    };
+    std::vector<ListedFile> listedFiles;
 
     // The window's events.
     void Layout() override;
@@ -100,6 +119,13 @@ private:
     void FindConvertingRow();
     // The full path of a row's file: its folder column, "/", its name column.
     std::string InputPathOf(fw::Int32 row) const;
+    // Whether the output of this folder and name must not be written for the source at input.
+    bool OutputTaken(std::string_view folder, std::string_view name, const std::string& input);
+    // Whether a row of the list names this file now, by whatever path.
+    bool ListsFile(const fw::FileIdentity& file);
+    // Whether this run made the file at the path from another source than input.
+    bool WrittenFromAnother(const std::string& path, const fw::FileIdentity& file,
+                            const std::string& input) const;
 
     template <class Sender, class R, class... A>
     std::function<R(Sender&, A...)> Handler(R (Main::*method)(Sender&, A...)) {

@@ -11,6 +11,7 @@ packages=(
     ffmpeg fonts-nanum fonts-dejavu-core xvfb xauth imagemagick xdotool
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-ugly gstreamer1.0-libav
     gstreamer1.0-alsa
+    # A test converts on a small exFAT image, a file system that ignores letter case.
     exfat-fuse exfatprogs
 )
 

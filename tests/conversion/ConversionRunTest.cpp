@@ -6,6 +6,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -632,6 +633,117 @@ TEST_F(ConversionRun, SourcesThatShareAnOutputNameEachKeepAnMp3OfTheirOwn) {
     }
     std::sort(present.begin(), present.end());
     EXPECT_EQ(present, expected);
+}
+
+// Regression: the clash checks compared path texts, so a folder reached through a link let
+// one source write over another's MP3 or over a listed file. What is taken is a file.
+TEST_F(ConversionRun, ANameIsTakenByTheFileItReachesWhateverThePathsText) {
+    // Each MP3 says which source it was made from; a source with a ".fail" file beside it fails.
+    SetPlan("[ -e \"$in.fail\" ] && exit 1\nprintf 'mp3 of %s' \"${in##*/}\" > \"$out\"");
+    ASSERT_TRUE(QDir(dir.path()).mkpath("real"));
+    ASSERT_TRUE(QDir(dir.path()).mkpath("other"));
+    ASSERT_TRUE(QFile::link(dir.filePath("real"), dir.filePath("link")));
+    const auto list = [&](const std::string& name, const char* status = "Ready") {
+        window->AddAudioRow(std::make_shared<fw::FolderItem>(PathOf(name)));
+        List().SetCell(List().LastIndex(), column::kStatus, status);
+    };
+    const auto statusOf = [&](const std::string& name) {
+        for (int r = 0; r < List().ListCount(); ++r) {
+            if (List().Cell(r, column::kFolder) + "/" + List().Cell(r, column::kName) ==
+                PathOf(name)) {
+                return StatusOf(r);
+            }
+        }
+        return std::string("(not listed)");
+    };
+    for (const char* source :
+         {"real/a.wav", "real/a.ogg", "real/c.wav", "real/d.wav", "real/f.wav", "real/g.wav",
+          "real/k.wav", "real/m.wav", "real/n.wav", "real/o.wav", "real/h.wav", "other/h.wav",
+          "real/i.wav", "real/i.ogg", "real/b.wav"}) {
+        WriteBytes(PathOf(source), QByteArray("source ") + source);
+    }
+    for (const char* earlier :
+         {"real/m-128k.mp3", "real/k-128k.mp3", "real/b-128k.mp3", "real/f-128k.mp3",
+          "other/h-128k.mp3", "real/i-128k.mp3", "real/g old.mp3"}) {
+        WriteBytes(PathOf(earlier), "earlier");
+    }
+
+    // One source by each path of its folder: two MP3s.
+    list("real/a.wav");
+    list("link/a.ogg");
+    // A listed MP3, named by the other path.
+    list("link/b-128k.mp3", "Complete");
+    list("real/b.wav");
+    // One source listed by both paths replaces its own MP3.
+    list("real/c.wav");
+    list("link/c.wav");
+    // A link at the output's name that reaches the listed source.
+    ASSERT_TRUE(QFile::link("d.wav", dir.filePath("real/d-128k.mp3")));
+    list("real/d.wav");
+    // A link at the output's name that will reach another source's MP3 once that is made.
+    list("real/o.wav");
+    ASSERT_TRUE(QFile::link("o-128k.mp3", dir.filePath("real/n-128k.mp3")));
+    list("real/n.wav");
+    // A row that is gone no longer holds its file, by whatever path it was listed.
+    list("link/f-128k.mp3");
+    List().RemoveRow(List().LastIndex());
+    list("real/f.wav");
+    // A row holds the file its path reaches now: its first file, moved on to the output's
+    // name since, is free.
+    list("real/g old.mp3", "Complete");
+    ASSERT_TRUE(QDir().rename(QString::fromStdString(PathOf("real/g old.mp3")),
+                              QString::fromStdString(PathOf("real/g-128k.mp3"))));
+    WriteBytes(PathOf("real/g old.mp3"), "new g old");
+    list("real/g.wav");
+    // A listed file replaced by another since is still the file its row names.
+    list("real/k-128k.mp3", "Complete");
+    WriteBytes(PathOf("real/k new"), "replaced k");
+    ASSERT_TRUE(::rename(PathOf("real/k new").c_str(), PathOf("real/k-128k.mp3").c_str()) == 0);
+    list("real/k.wav");
+    // A listed file deleted since leaves its name free: there is nothing left to harm.
+    list("real/m-128k.mp3", "Complete");
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(PathOf("real/m-128k.mp3"))));
+    list("real/m.wav");
+    // One name in two folders: each source replaces the earlier MP3 in its own.
+    list("real/h.wav");
+    list("other/h.wav");
+    // A run that failed made nothing, so the earlier MP3 is not another source's.
+    WriteBytes(PathOf("real/i.wav.fail"), "");
+    list("real/i.wav");
+    list("real/i.ogg");
+
+    PressConvert();
+    ASSERT_TRUE(WaitForRunEnd());
+
+    const std::vector<std::pair<const char*, const char*>> files = {
+        {"real/a-128k.mp3", "mp3 of a.wav"},     {"real/a.ogg-128k.mp3", "mp3 of a.ogg"},
+        {"real/b-128k.mp3", "earlier"},          {"real/b.wav-128k.mp3", "mp3 of b.wav"},
+        {"real/c-128k.mp3", "mp3 of c.wav"},     {"real/d.wav", "source real/d.wav"},
+        {"real/d.wav-128k.mp3", "mp3 of d.wav"}, {"real/f-128k.mp3", "mp3 of f.wav"},
+        {"real/o-128k.mp3", "mp3 of o.wav"},     {"real/n.wav-128k.mp3", "mp3 of n.wav"},
+        {"real/g-128k.mp3", "mp3 of g.wav"},     {"real/g old.mp3", "new g old"},
+        {"real/k-128k.mp3", "replaced k"},       {"real/k.wav-128k.mp3", "mp3 of k.wav"},
+        {"real/m-128k.mp3", "mp3 of m.wav"},     {"real/h-128k.mp3", "mp3 of h.wav"},
+        {"other/h-128k.mp3", "mp3 of h.wav"},    {"real/i.wav", "source real/i.wav"},
+        {"real/i.ogg", "source real/i.ogg"},     {"real/i-128k.mp3", "mp3 of i.ogg"},
+    };
+    for (const auto& [name, bytes] : files) {
+        EXPECT_EQ(ReadBytes(PathOf(name)), bytes) << name;
+    }
+    for (const char* name : {"real/c.wav-128k.mp3", "real/f.wav-128k.mp3", "real/g.wav-128k.mp3",
+                             "real/m.wav-128k.mp3", "real/h.wav-128k.mp3", "other/h.wav-128k.mp3",
+                             "real/i.ogg-128k.mp3"}) {
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(PathOf(name)))) << name;
+    }
+    EXPECT_EQ(QFile::symLinkTarget(QString::fromStdString(PathOf("real/d-128k.mp3"))),
+              dir.filePath("real/d.wav"));
+    for (const char* name :
+         {"real/a.wav", "link/a.ogg", "real/b.wav", "real/c.wav", "link/c.wav", "real/d.wav",
+          "real/f.wav", "real/g.wav", "real/k.wav", "real/m.wav", "real/n.wav", "real/o.wav",
+          "real/h.wav", "other/h.wav", "real/i.ogg"}) {
+        EXPECT_EQ(statusOf(name), "Complete") << name;
+    }
+    EXPECT_EQ(statusOf("real/i.wav"), "Failed");
 }
 
 TEST_F(ConversionRun, ResourcesInAFolderWithSpacesAndQuotes) {

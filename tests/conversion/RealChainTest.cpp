@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "support/ConversionFixture.h"
+#include "support/ExfatMount.h"
 #include "support/Processes.h"
 #include "support/RawNames.h"
 #include "support/SoundFiles.h"
@@ -27,17 +28,7 @@
 // the system's ffmpeg, on WAV files that ffmpeg generates.
 namespace {
 
-bool RunQuietly(const QString& program, const QStringList& args, QByteArray* out = nullptr) {
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit) {
-        return false;
-    }
-    if (out != nullptr) {
-        *out = p.readAllStandardOutput().trimmed();
-    }
-    return p.exitCode() == 0;
-}
+using testutil::RunQuietly;
 
 // The audio stream's bit rate as ffprobe reads it, or "" when the file is no audio.
 std::string BitRate(const QString& path) {
@@ -99,6 +90,20 @@ void StartConverting(QProcess& app, const QString& source,
     app.setProcessEnvironment(env);
     app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     app.start(TUNEMILL_CONVERTING_APP, {source});
+}
+
+// The length in seconds that ffprobe reads from the file's header, or -1.
+double Seconds(const QString& path) {
+    QByteArray out;
+    if (!RunQuietly(
+            "ffprobe",
+            {"-v", "error", "-show_entries", "format=duration", "-of", "default=nw=1:nk=1", path},
+            &out)) {
+        return -1;
+    }
+    bool ok = false;
+    const double seconds = out.toDouble(&ok);
+    return ok ? seconds : -1;
 }
 
 class RealChain : public MainFixture {
@@ -386,6 +391,88 @@ TEST_F(RealChain, EndedWhileFfmpegWaitsForItsInputLeavesNothingWithinFiveSeconds
             testproc::Signal(pid, SIGKILL);
         }
     }
+}
+
+// Regression: the clash checks compared texts, so through a folder's link one source wrote over
+// another's MP3 and over a listed one while every row read "Complete".
+TEST_F(RealChain, OneFolderByTwoPathsKeepsAnMp3ForEachSourceAndEveryListedFile) {
+    ASSERT_TRUE(QDir().mkpath(Path("real")));
+    ASSERT_TRUE(QFile::link(Path("real"), Path("link")));
+    ASSERT_TRUE(testutil::MakeTone(Path("real/song.wav"), 1));
+    ASSERT_TRUE(testutil::MakeTone(Path("real/song.ogg"), 2));
+    ASSERT_TRUE(testutil::MakeTone(Path("real/old.wav"), 1));
+    ASSERT_TRUE(testutil::MakeTone(Path("real/old-128k.mp3"), 3));
+    // A listed link to a song converts the song it reaches.
+    ASSERT_TRUE(QFile::link("song.wav", Path("real/linked.wav")));
+    std::map<std::string, QByteArray> sums;
+    for (const char* n : {"real/song.wav", "real/song.ogg", "real/old.wav", "real/old-128k.mp3"}) {
+        sums[n] = Checksum(Path(n));
+    }
+    for (const char* n : {"real/song.wav", "link/song.ogg", "link/old-128k.mp3", "real/old.wav",
+                          "link/linked.wav"}) {
+        window->AddAudioRow(std::make_shared<fw::FolderItem>(Path(n).toStdString()));
+    }
+    List().SetCell(2, column::kStatus, "Complete");  // the listed MP3 is not converted itself
+
+    window->TBConvert_Action(window->TBConvert());
+    ASSERT_TRUE(WaitForRunEnd());
+    for (int r : {0, 1, 3, 4}) {
+        EXPECT_EQ(List().Cell(r, column::kStatus), "Complete") << r;
+    }
+    // Each MP3 has its own source's length.
+    const std::vector<std::pair<const char*, double>> mp3s = {{"real/song-128k.mp3", 1},
+                                                              {"real/song.ogg-128k.mp3", 2},
+                                                              {"real/old.wav-128k.mp3", 1},
+                                                              {"real/linked-128k.mp3", 1}};
+    for (const auto& [name, seconds] : mp3s) {
+        EXPECT_EQ(BitRate(Path(name)), "codec_name=mp3\nbit_rate=128000") << name;
+        EXPECT_NEAR(Seconds(Path(name)), seconds, 0.3) << name;
+    }
+    for (const auto& [name, sum] : sums) {
+        EXPECT_EQ(Checksum(Path(name)), sum) << "changed: " << name;
+    }
+    EXPECT_EQ(FilesIn(Path("real")),
+              (std::set<std::string>{"song.wav", "song.ogg", "old.wav", "old-128k.mp3",
+                                     "linked.wav", "song-128k.mp3", "song.ogg-128k.mp3",
+                                     "old.wav-128k.mp3", "linked-128k.mp3"}));
+    EXPECT_EQ(QFile::symLinkTarget(Path("real/linked.wav")), Path("real/song.wav"));
+}
+
+// Regression: on an exFAT stick Summer.wav and SUMMER.ogg both wrote one MP3 (the system finds
+// Summer-128k.mp3 by the name SUMMER-128k.mp3), and both rows read "Complete"; a listed
+// autumn-128k.mp3 was written over by the MP3 of Autumn.wav.
+TEST_F(RealChain, SourcesOnAFileSystemThatIgnoresLetterCaseKeepTheirMp3sAndListedFiles) {
+    testutil::ExfatMount stick(dir.path());
+    if (!stick.Mounted()) {
+        GTEST_SKIP() << "no exFAT mount: " << stick.Reason();
+    }
+    const QString root = stick.Path();
+    ASSERT_TRUE(testutil::MakeTone(root + "/Summer.wav", 1));
+    ASSERT_TRUE(testutil::MakeTone(root + "/SUMMER.ogg", 2));
+    ASSERT_TRUE(testutil::MakeTone(root + "/Autumn.wav", 1));
+    ASSERT_TRUE(testutil::MakeTone(root + "/autumn-128k.mp3", 3));
+    ASSERT_TRUE(QFile::exists(root + "/summer.WAV")) << "the file system does not ignore case";
+    std::map<QString, QByteArray> sums;
+    for (const char* n : {"/Summer.wav", "/SUMMER.ogg", "/Autumn.wav", "/autumn-128k.mp3"}) {
+        sums[n] = Checksum(root + n);
+        window->AddAudioRow(std::make_shared<fw::FolderItem>((root + n).toStdString()));
+    }
+    List().SetCell(3, column::kStatus, "Complete");  // the listed MP3 is not converted itself
+    window->TBConvert_Action(window->TBConvert());
+    ASSERT_TRUE(WaitForRunEnd());
+    const std::vector<std::pair<const char*, double>> mp3s = {
+        {"/Summer-128k.mp3", 1}, {"/SUMMER.ogg-128k.mp3", 2}, {"/Autumn.wav-128k.mp3", 1}};
+    for (int r = 0; r < 3; ++r) {
+        EXPECT_EQ(List().Cell(r, column::kStatus), "Complete") << r;
+        EXPECT_EQ(BitRate(root + mp3s[r].first), "codec_name=mp3\nbit_rate=128000") << r;
+        EXPECT_NEAR(Seconds(root + mp3s[r].first), mp3s[r].second, 0.3) << r;
+    }
+    for (const auto& [name, sum] : sums) {
+        EXPECT_EQ(Checksum(root + name), sum) << "changed: " << name.toStdString();
+    }
+    EXPECT_EQ(FilesIn(root), (std::set<std::string>{"Summer.wav", "SUMMER.ogg", "Autumn.wav",
+                                                    "autumn-128k.mp3", "Summer-128k.mp3",
+                                                    "SUMMER.ogg-128k.mp3", "Autumn.wav-128k.mp3"}));
 }
 
 }  // namespace

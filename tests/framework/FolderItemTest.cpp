@@ -8,15 +8,18 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "framework/FileIdentity.h"
 #include "framework/FileType.h"
 #include "framework/FolderItem.h"
 #include "framework/Strings.h"
+#include "support/ExfatMount.h"
 #include "support/RawNames.h"
 
 namespace {
@@ -261,6 +264,40 @@ TEST_F(FileTypeTest, TypeOfAFileIsItsRegisteredType) {
     }
 }
 
+// A link is what it reaches: a listed link to a song is found, has the song's length and plays.
+TEST_F(FileTypeTest, ALinkIsTheFileOrFolderItReaches) {
+    {
+        QFile song(QString::fromStdString(MakeFile("song.wav")));
+        ASSERT_TRUE(song.open(QIODevice::WriteOnly));
+        song.write(QByteArray(1234, 'x'));
+    }
+    MakeFolder("folder");
+    ASSERT_TRUE(QFile::link("song.wav", dir.filePath("to song.wav")));
+    ASSERT_TRUE(QFile::link("folder", dir.filePath("to folder.wav")));
+    ASSERT_TRUE(QFile::link("nowhere.wav", dir.filePath("to nothing.wav")));
+    struct Case {
+        const char* name;
+        bool exists;
+        bool directory;
+        std::int64_t length;
+        const char* type;
+    };
+    const std::vector<Case> cases = {
+        {"to song.wav", true, false, 1234, "Audio"},
+        {"to folder.wav", true, true, 0, ""},
+        {"to nothing.wav", false, false, 0, "Audio"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fw::FolderItem item(Root() + "/" + c.name);
+        EXPECT_EQ(item.Exists(), c.exists);
+        EXPECT_EQ(item.Directory(), c.directory);
+        EXPECT_EQ(item.Length(), c.length);
+        EXPECT_EQ(item.Type(), c.type);
+        EXPECT_EQ(item.OpenAsMovie() != nullptr, c.length > 0);
+    }
+}
+
 TEST_F(FileTypeTest, TypeIsUnregisteredWhenItsLastReferenceGoes) {
     const std::string song = MakeFile("song.wav");
     std::shared_ptr<fw::FileType> other = audio;
@@ -323,6 +360,40 @@ TEST(FolderListingTest, EntriesComeInQDirsNameOrderAndFoldersMatchNoType) {
         const bool folderEntry = folders.contains(QString::fromStdString(item->Name()));
         EXPECT_EQ(item->Type(), folderEntry ? "" : "audio") << item->Name();
         EXPECT_EQ(item->Parent()->NativePath(), dir.path().toStdString());
+    }
+}
+
+// The files of a listing are known as the folder names them, where it names them as the files
+// themselves say; a file system in user space names none so, and each file is then asked.
+TEST(FolderListingTest, EntriesKnowTheFilesTheyReach) {
+    QTemporaryDir dir;
+    testutil::ExfatMount stick(dir.path());
+    QStringList folders = {dir.filePath("plain")};
+    ASSERT_TRUE(QDir().mkpath(folders[0]));
+    if (stick.Mounted()) {
+        folders.push_back(stick.Path());
+    }
+    for (const QString& folder : folders) {
+        SCOPED_TRACE(folder.toStdString());
+        for (const char* name : {"a.wav", "b.wav"}) {
+            QFile f(folder + "/" + name);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(name);
+        }
+        ASSERT_TRUE(QDir().mkpath(folder + "/sub.wav"));
+        // exFAT has no links.
+        QFile::link("a.wav", folder + "/to a.wav");
+        const auto listed = std::make_shared<fw::FolderItem>(folder.toStdString());
+        ASSERT_GE(listed->Count(), 3);
+        for (fw::Int32 i = 1; i <= listed->Count(); ++i) {
+            const auto item = listed->Item(i);
+            EXPECT_EQ(item->Identity(), fw::IdentityOf(item->NativePath())) << item->Name();
+            EXPECT_TRUE(item->Identity().has_value()) << item->Name();
+        }
+        EXPECT_NE(listed->Item(1)->Identity(), listed->Item(2)->Identity());
+    }
+    if (!stick.Mounted()) {
+        GTEST_SKIP() << "a plain folder only; no exFAT mount: " << stick.Reason();
     }
 }
 

@@ -64,6 +64,23 @@ protected:
     bool WaitForPlay(bool enabled, int ms = 5000) {
         return testutil::WaitUntil([&] { return PlayEnabled() == enabled; }, ms);
     }
+    // The file at the path, listed alone, plays: it is still playing well before its end, where
+    // a file not found would stop it at once.
+    void ExpectPlaysAsTheOnlyRow(const std::string& path) {
+        List().DeleteAllRows();
+        window->AddAudioRow(std::make_shared<fw::FolderItem>(path));
+        List().SetListIndex(0);
+        window->PlayMusic();
+        EXPECT_EQ(Playing(), path);
+        ASSERT_TRUE(WaitForPlay(false));
+        testutil::RunFor(600);
+        EXPECT_FALSE(PlayEnabled());
+        const auto backend = window->Player().Backend();
+        ASSERT_TRUE(backend.present);
+        EXPECT_EQ(backend.error, QMediaPlayer::NoError);
+        EXPECT_EQ(backend.mediaStatus, QMediaPlayer::BufferedMedia);
+        EXPECT_TRUE(ui->Messages().empty());
+    }
 };
 
 // Play on the toolbar and the menu's entry (which calls PlayMusic) play the selected row with the
@@ -162,20 +179,15 @@ TEST_F(Playback, ANameThatIsNotUtf8Plays) {
     const std::string path = dir.filePath("songs").toStdString() + "/caf\xe9 \xff.wav";
     testutil::RawNamedFiles raw;
     ASSERT_TRUE(raw.MoveTo(made, path));
-    List().DeleteAllRows();
-    window->AddAudioRow(std::make_shared<fw::FolderItem>(path));
-    List().SetListIndex(0);
-    window->PlayMusic();
-    EXPECT_EQ(Playing(), path);
-    // Playing, and still so well before its end: a file not found would stop it at once.
-    ASSERT_TRUE(WaitForPlay(false));
-    testutil::RunFor(600);
-    EXPECT_FALSE(PlayEnabled());
-    const auto backend = window->Player().Backend();
-    ASSERT_TRUE(backend.present);
-    EXPECT_EQ(backend.error, QMediaPlayer::NoError);
-    EXPECT_EQ(backend.mediaStatus, QMediaPlayer::BufferedMedia);
-    EXPECT_TRUE(ui->Messages().empty());
+    ExpectPlaysAsTheOnlyRow(path);
+}
+
+// A listed link plays the song it reaches.
+TEST_F(Playback, ALinkToASongPlays) {
+    AddTone("songs", "real.wav", 1.5);
+    const QString link = dir.filePath("songs/linked.wav");
+    ASSERT_TRUE(QFile::link("real.wav", link));
+    ExpectPlaysAsTheOnlyRow(link.toStdString());
 }
 
 TEST_F(Playback, ARowPlaysItsSourceWhateverItsStatus) {
