@@ -28,18 +28,17 @@
 // the system's ffmpeg, on WAV files that ffmpeg generates.
 namespace {
 
-using testutil::RunQuietly;
+using testutil::RunProgram;
 
 // The audio stream's bit rate as ffprobe reads it, or "" when the file is no audio.
 std::string BitRate(const QString& path) {
-    QByteArray out;
-    if (!RunQuietly("ffprobe",
-                    {"-v", "error", "-select_streams", "a:0", "-show_entries",
-                     "stream=bit_rate,codec_name", "-of", "default=nw=1", path},
+    std::string out;
+    if (!RunProgram({"ffprobe", "-v", "error", "-select_streams", "a:0", "-show_entries",
+                     "stream=bit_rate,codec_name", "-of", "default=nw=1", path.toStdString()},
                     &out)) {
         return "";
     }
-    return out.toStdString();
+    return out;
 }
 
 QByteArray Checksum(const QString& path) {
@@ -94,15 +93,14 @@ void StartConverting(QProcess& app, const QString& source,
 
 // The length in seconds that ffprobe reads from the file's header, or -1.
 double Seconds(const QString& path) {
-    QByteArray out;
-    if (!RunQuietly(
-            "ffprobe",
-            {"-v", "error", "-show_entries", "format=duration", "-of", "default=nw=1:nk=1", path},
-            &out)) {
+    std::string out;
+    if (!RunProgram({"ffprobe", "-v", "error", "-show_entries", "format=duration", "-of",
+                     "default=nw=1:nk=1", path.toStdString()},
+                    &out)) {
         return -1;
     }
     bool ok = false;
-    const double seconds = out.toDouble(&ok);
+    const double seconds = QString::fromStdString(out).toDouble(&ok);
     return ok ? seconds : -1;
 }
 
@@ -442,11 +440,11 @@ TEST_F(RealChain, OneFolderByTwoPathsKeepsAnMp3ForEachSourceAndEveryListedFile) 
 // Summer-128k.mp3 by the name SUMMER-128k.mp3), and both rows read "Complete"; a listed
 // autumn-128k.mp3 was written over by the MP3 of Autumn.wav.
 TEST_F(RealChain, SourcesOnAFileSystemThatIgnoresLetterCaseKeepTheirMp3sAndListedFiles) {
-    testutil::ExfatMount stick(dir.path());
+    testutil::ExfatMount stick(dir.path().toStdString());
     if (!stick.Mounted()) {
         GTEST_SKIP() << "no exFAT mount: " << stick.Reason();
     }
-    const QString root = stick.Path();
+    const QString root = QString::fromStdString(stick.Path());
     ASSERT_TRUE(testutil::MakeTone(root + "/Summer.wav", 1));
     ASSERT_TRUE(testutil::MakeTone(root + "/SUMMER.ogg", 2));
     ASSERT_TRUE(testutil::MakeTone(root + "/Autumn.wav", 1));

@@ -58,7 +58,7 @@ TEST_F(FileIdentityTest, PathsOfOneFileShareItsIdentityThroughLinks) {
 // Where a file system finds a file by a name in any letter case, the folder's own name for it;
 // elsewhere the name as it is.
 TEST_F(FileIdentityTest, TheStoredNameIsTheFoldersOwn) {
-    testutil::ExfatMount stick(dir.path());
+    testutil::ExfatMount stick(dir.path().toStdString());
     ASSERT_TRUE(QDir(dir.path()).mkpath("plain"));
     Write("plain/Summer.wav", "plain");
     EXPECT_EQ(fw::StoredName(Path("plain"), "Summer.wav"), "Summer.wav");
@@ -67,9 +67,9 @@ TEST_F(FileIdentityTest, TheStoredNameIsTheFoldersOwn) {
     if (!stick.Mounted()) {
         GTEST_SKIP() << "a plain folder only; no exFAT mount: " << stick.Reason();
     }
-    const std::string root = stick.Path().toStdString();
+    const std::string root = stick.Path();
     for (const char* name : {"Summer.wav", "summer.WAV-128k.mp3", "Été.wav"}) {
-        QFile f(stick.Path() + "/" + name);
+        QFile f(QString::fromStdString(root) + "/" + name);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << name;
     }
     const std::vector<std::pair<const char*, const char*>> cases = {

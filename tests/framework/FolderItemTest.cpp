@@ -367,11 +367,11 @@ TEST(FolderListingTest, EntriesComeInQDirsNameOrderAndFoldersMatchNoType) {
 // themselves say; a file system in user space names none so, and each file is then asked.
 TEST(FolderListingTest, EntriesKnowTheFilesTheyReach) {
     QTemporaryDir dir;
-    testutil::ExfatMount stick(dir.path());
+    testutil::ExfatMount stick(dir.path().toStdString());
     QStringList folders = {dir.filePath("plain")};
     ASSERT_TRUE(QDir().mkpath(folders[0]));
     if (stick.Mounted()) {
-        folders.push_back(stick.Path());
+        folders.push_back(QString::fromStdString(stick.Path()));
     }
     for (const QString& folder : folders) {
         SCOPED_TRACE(folder.toStdString());

@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/ExfatMount.h"
 #include "tools/FrontProcess.h"
 
 namespace {
@@ -484,62 +485,16 @@ TEST(RealFront, StoppedMidRunLeavesNoFfmpegNoPartAndTheEarlierOutput) {
     }
 }
 
-// A small exFAT file system, mounted through FUSE from an image on a loop device where this
-// machine lets us: it has no unnamed files, as on the USB sticks that music is carried on.
-class ExfatStick {
-public:
-    ExfatStick() {
-        Process mount("/bin/sh",
-                      {"-c",
-                       "truncate -s 16M \"$1\" && mkfs.exfat \"$1\" >/dev/null && "
-                       "dev=$(losetup -f --show \"$1\") && echo \"$dev\" && mkdir \"$2\" && "
-                       "mount.exfat-fuse \"$dev\" \"$2\" 2>&1",
-                       "sh", image_, path_},
-                      {});
-        const int status = mount.Wait();
-        device_ = mount.out.substr(0, mount.out.find('\n'));
-        if (ExitCode(status) == 0) {
-            mounted_ = true;
-        } else {
-            why_ = "cannot mount an exFAT image here (" + mount.out + mount.err + ")";
-        }
-    }
-    ExfatStick(const ExfatStick&) = delete;
-    ExfatStick& operator=(const ExfatStick&) = delete;
-    ~ExfatStick() {
-        if (mounted_) {
-            umount2(path_.c_str(), 0);
-        }
-        if (device_.starts_with("/dev/")) {
-            Process detach("/bin/sh", {"-c", "losetup -d \"$1\"", "sh", device_}, {});
-            detach.Wait();
-        }
-    }
-
-    bool Mounted() const { return mounted_; }
-    const std::string& Why() const { return why_; }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-    std::vector<std::string> Names() const { return NamesIn(path_); }
-
-private:
-    TempFolder folder_;
-    std::string image_ = folder_ / "stick.img";
-    std::string path_ = folder_ / "stick";
-    std::string device_;
-    bool mounted_ = false;
-    std::string why_;
-};
-
 // Where the part that ffmpeg writes has a name, a front killed outright still leaves no part
 // behind, and the earlier output as it was.
 TEST(RealFront, OnAStickWithoutUnnamedFilesItConvertsAndAKilledRunLeavesNoPart) {
-    ExfatStick stick;
-    if (!stick.Mounted()) {
-        GTEST_SKIP() << stick.Why();
-    }
     TempFolder sources;
+    const testutil::ExfatMount stick(sources.Path().string());
+    if (!stick.Mounted()) {
+        GTEST_SKIP() << "no exFAT mount: " << stick.Reason();
+    }
     const std::string input = sources / "song.wav";
-    const std::string output = stick / "song-128k.mp3";
+    const std::string output = stick.Path() + "/song-128k.mp3";
     MakeWav(input, 20);
     Process first(TUNEMILL_FRONT, Command(input, output), {});
     ASSERT_EQ(ExitCode(first.Wait()), 0) << first.err;
@@ -553,15 +508,15 @@ TEST(RealFront, OnAStickWithoutUnnamedFilesItConvertsAndAKilledRunLeavesNoPart) 
     const pid_t ffmpeg = FfmpegOf(front.Pid(), 1s);
     ASSERT_GT(ffmpeg, 0);
     // The part has a name here.
-    ASSERT_EQ(stick.Names().size(), 2u);
+    ASSERT_EQ(NamesIn(stick.Path()).size(), 2u);
     Signal(front.Pid(), SIGKILL);
     EXPECT_EQ(DeathSignal(front.Wait()), SIGKILL);
     EXPECT_TRUE(GoneWithin(ffmpeg, 5s));
     const auto end = std::chrono::steady_clock::now() + 5s;
-    while (stick.Names().size() != 1 && std::chrono::steady_clock::now() < end) {
+    while (NamesIn(stick.Path()).size() != 1 && std::chrono::steady_clock::now() < end) {
         std::this_thread::sleep_for(10ms);
     }
-    EXPECT_EQ(stick.Names(), std::vector<std::string>{"song-128k.mp3"});
+    EXPECT_EQ(NamesIn(stick.Path()), std::vector<std::string>{"song-128k.mp3"});
     EXPECT_TRUE(Contents(output) == earlier);
 }
 
