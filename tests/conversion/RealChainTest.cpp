@@ -28,7 +28,7 @@
 // the system's ffmpeg, on WAV files that ffmpeg generates.
 namespace {
 
-using testutil::RunProgram;
+using testproc::RunProgram;
 
 // The audio stream's bit rate as ffprobe reads it, or "" when the file is no audio.
 std::string BitRate(const QString& path) {

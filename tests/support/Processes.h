@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/types.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,10 +12,56 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
-// Processes as /proc shows them, for tests that check what is left running, and the one way
-// tests signal a process.
+extern char** environ;
+
+// Processes as /proc shows them, for tests that check what is left running, the one way
+// tests signal a process, and a program run to its end.
 namespace testproc {
+
+// Runs a program found on PATH to its end, its standard error discarded; whether it exited
+// with 0. What it printed, less the last line break, goes to out.
+inline bool RunProgram(const std::vector<std::string>& argv, std::string* out = nullptr) {
+    int pipeEnds[2];
+    if (pipe2(pipeEnds, O_CLOEXEC) != 0) {
+        return false;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> args;
+    for (const std::string& a : argv) {
+        args.push_back(const_cast<char*>(a.c_str()));
+    }
+    args.push_back(nullptr);
+    pid_t pid = -1;
+    const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; spawned == 0 && (n = read(pipeEnds[0], buffer, sizeof buffer)) != 0;) {
+        if (n > 0) {
+            text.append(buffer, static_cast<std::size_t>(n));
+        } else if (errno != EINTR) {
+            break;
+        }
+    }
+    close(pipeEnds[0]);
+    int status = 0;
+    if (spawned != 0 || waitpid(pid, &status, 0) != pid) {
+        return false;
+    }
+    if (!text.empty() && text.back() == '\n') {
+        text.pop_back();
+    }
+    if (out != nullptr) {
+        *out = text;
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 // Signals one process; false, with nothing sent, where there is none to signal. A pid of 0 or
 // below names a group: 0 the test's own, which a ctest run shares, and -1 every process that

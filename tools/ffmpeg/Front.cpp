@@ -234,12 +234,17 @@ std::optional<TemporaryFile> ReserveTemporary(const std::string& output, bool un
     return file;
 }
 
+// Done with the file, kept or removed: its name is no longer ours.
+void Close(const TemporaryFile& file) {
+    close(file.descriptor);
+    ReleaseSweeper(file);
+}
+
 void Discard(const TemporaryFile& file) {
     if (!file.unnamed) {
         unlink(file.path.c_str());
     }
-    close(file.descriptor);
-    ReleaseSweeper(file);
+    Close(file);
 }
 
 // Puts what ffmpeg wrote in the output's place, in one rename, so that the output is the
@@ -262,12 +267,10 @@ std::optional<std::string> Keep(const TemporaryFile& file, const std::string& ou
         if (named) {
             unlink(named->c_str());
         }
-        close(file.descriptor);
-        ReleaseSweeper(file);
+        Close(file);
         return "cannot save the converted file as '" + output + "': " + std::strerror(error);
     }
-    close(file.descriptor);
-    ReleaseSweeper(file);
+    Close(file);
     return std::nullopt;
 }
 
